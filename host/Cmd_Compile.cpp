@@ -23,7 +23,7 @@ constexpr const char* kParamsName = "Params.dat";
 constexpr const char* kImagesName = "Images.dat";
 constexpr const char* kMusicName = "Music.dat";
 constexpr const char* kFlashName = "Flashs.dat";
-constexpr const char* kStubName = "somnex_player_stub";
+constexpr const char* kPlayerName = "somnex-player";
 
 std::string AbsolutePath(const std::string& path) {
     return fs::absolute(path).lexically_normal().string();
@@ -77,11 +77,7 @@ int Compile(const Args& args) {
     // The questions about the output folder and an existing file take this answer.
     if (answer) ::setenv("SOMNEX_ANSWER", answer, 1);
 
-    if (player.empty()) {
-        player = ExecutableFolder() + kStubName;
-        std::fprintf(stderr, "somnex: no --player given, packing the placeholder player %s\n",
-                     player.c_str());
-    }
+    if (player.empty()) player = ExecutableFolder() + kPlayerName;
     TempWorkFolder temp;
     if (work.empty()) {
         if (temp.Path().empty()) return Fail("cannot make a temporary work folder");
@@ -115,6 +111,10 @@ int Compile(const Args& args) {
     compiler->Release();
     if (!done) return Fail("the screensaver was not completed");
     std::error_code ec;
+    // The package starts with the player's bytes: it runs as a program of its own.
+    if (!dataOnly)
+        fs::permissions(params[1], fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                        fs::perm_options::add, ec);
     std::printf("compiled %s (%ju bytes)\n", params[1].c_str(),
                 static_cast<uintmax_t>(fs::file_size(params[1], ec)));
     return kOk;
@@ -124,7 +124,7 @@ const HostCommandRegistrar command(
     {"compile", "PROJECT -o OUTPUT [--player FILE] [--work DIR] [--data-only] [--yes|--no]",
      "Build a slideshow or Flash project into a screensaver package.",
      "  -o OUTPUT      the package to write\n"
-     "  --player FILE  the screensaver player packed first (default: the placeholder beside this program)\n"
+     "  --player FILE  the screensaver player packed first (default: somnex-player beside this program)\n"
      "  --work DIR     folder for the intermediate files (default: a temporary folder)\n"
      "  --data-only    leave the player out of the package\n"
      "  --yes, --no    answer the questions about a missing output folder and an existing file\n"

@@ -62,7 +62,7 @@ void TFrmBasePreview::SetRunMode(uint8_t Mode) {
 }
 
 bool TFrmBasePreview::CheckScreenSaverPassword() {
-    if (!ScreenSaverPasswordWanted()) return true;
+    if (!PasswordWanted()) return true;
     window_->ShowArrowCursor();
     bool result = true;
     if (auto library = services_.LoadPasswordLibrary(); library && library->HasVerifyFunction())

@@ -10,6 +10,7 @@
 namespace somnex {
 
 class TFrmBasePreview;
+bool ScreenSaverPasswordWanted();
 using TPreviewWindowFactory = std::function<std::unique_ptr<IPreviewWindow>(IPreviewEvents& Events)>;
 
 class TFrmBasePreview : public IPreviewEvents {
@@ -39,6 +40,9 @@ public:
 
 protected:
     virtual void InitPlayState() {}
+    // Whether closing in run mode 1 asks for the password: the desktop settings say so here; the
+    // screensaver player asks when told to.
+    virtual bool PasswordWanted() { return ScreenSaverPasswordWanted(); }
     IPreviewServices& Services() { return services_; }
 
 private:

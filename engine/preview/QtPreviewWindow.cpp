@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -60,9 +61,7 @@ void QtPreviewWindow::ShowModal() {
     closed_ = false;
     activated_ = false;
     setWindowModality(Qt::ApplicationModal);
-    // Without a window manager nobody enlarges a full-screen window; it covers the screen itself.
-    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) setGeometry(s->geometry());
-    showFullScreen();
+    Place();
     // Some platforms (offscreen) never activate a window; the start-up hangs on activation.
     QTimer::singleShot(0, this, [this] {
         if (!activated_)
@@ -73,12 +72,36 @@ void QtPreviewWindow::ShowModal() {
     });
     if (int ms = PreviewAutoCloseMilliseconds(); ms > 0)
         QTimer::singleShot(ms, this, [this] {
+            if (OnTimeLimit) Guarded(OnTimeLimit);
             close();
             // Headless, nobody can ever answer a password question that kept the form open.
             if (!closed_ && plat::CurrentUiMode() != plat::UiMode::Desktop) CloseRegardless();
         });
     if (!closed_) loop_.exec();
     hide();
+}
+
+void QtPreviewWindow::Place() {
+    switch (placement_.kind) {
+    case TFormPlacement::FullScreen:
+        // Without a window manager nobody enlarges a full-screen window; it covers the screen itself.
+        if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            setGeometry(s->geometry());
+        showFullScreen();
+        break;
+    case TFormPlacement::Window:
+        setWindowFlag(Qt::FramelessWindowHint, false);
+        resize(placement_.size);
+        show();
+        break;
+    case TFormPlacement::Embedded:
+        // The other program owns the window; the form becomes its child and fills it.
+        winId();
+        if (QWindow* host = QWindow::fromWinId(placement_.parent)) windowHandle()->setParent(host);
+        setGeometry(0, 0, placement_.size.width(), placement_.size.height());
+        show();
+        break;
+    }
 }
 
 void QtPreviewWindow::showEvent(QShowEvent* e) {

@@ -12,6 +12,14 @@ namespace somnex {
 
 using TPreviewErrorReport = std::function<void(const std::string& Message)>;
 
+// Where the form shows itself: full screen (a preview), or, for the screensaver player, an
+// ordinary window or the inside of another program's window.
+struct TFormPlacement {
+    enum Kind { FullScreen, Window, Embedded } kind = FullScreen;
+    QSize size;     // Window and Embedded
+    WId parent = 0; // Embedded
+};
+
 class QtPreviewWindow final : public QWidget, public IPreviewWindow {
 public:
     QtPreviewWindow(IPreviewEvents& Events, TPreviewErrorReport Report);
@@ -27,6 +35,11 @@ public:
     void RequestClose() override { close(); }
     void* Handle() override { return static_cast<QWidget*>(this); }
 
+    void SetPlacement(const TFormPlacement& Placement) { placement_ = Placement; }
+    const TFormPlacement& Placement() const { return placement_; }
+    // Called when the time limit has come, just before the form is asked to close.
+    std::function<void()> OnTimeLimit;
+
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -38,11 +51,14 @@ protected:
 private:
     template <class Handler>
     void Guarded(Handler&& handler);
+    // Shows the form where its placement says.
+    void Place();
     // The form's close without its close query; ends the modal loop.
     void CloseRegardless();
 
     IPreviewEvents& events_;
     TPreviewErrorReport report_;
+    TFormPlacement placement_;
     QEventLoop loop_;
     bool activated_ = false;
     bool closed_ = false;

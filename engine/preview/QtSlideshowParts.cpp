@@ -93,6 +93,11 @@ public:
 
 private:
     QSize ScreenSize() const {
+        // A form in a window shows the slides at the window's size.
+        if (const auto* window = dynamic_cast<const QtPreviewWindow*>(form_);
+            window && window->Placement().kind != TFormPlacement::FullScreen &&
+            !window->Placement().size.isEmpty())
+            return window->Placement().size;
         const QScreen* screen = form_->screen() ? form_->screen() : QGuiApplication::primaryScreen();
         return screen ? screen->size() : QSize(800, 600);
     }

@@ -72,6 +72,10 @@ void TFrmPcvEnginePreview::LoadProject(const std::string& FileName) {
     ChangeDisplayMode = DecideDisplayModeChange(messages_, RunMode, Project->BuildSetting.ImageWidth,
                                                 Project->BuildSetting.ImageHeight,
                                                 Project->ControlSetting.AutoAdjust, display_);
+    ApplyProject();
+}
+
+void TFrmPcvEnginePreview::ApplyProject() {
     if (Project->Effect.EffectMode == 2) SplitCustomEffects();
     ThePreviewFlags().ExitOnKey = Project->ControlSetting.RestoreNormalKey;
     ThePreviewFlags().ExitOnMouse = Project->ControlSetting.RestoreMouse;
@@ -256,17 +260,32 @@ void TFrmPcvEnginePreview::PicShow_ScreenComplete() {
 
 void TFrmPcvEnginePreview::PrepareNextPicture() {
     CurrentEntry = NextPictureEntry();
-    if (!Exists(CurrentEntry.FileName)) return;
     plat::Bitmap slide;
     // A picture that cannot be prepared leaves the previous one on screen.
     try {
-        if (!PreparePreviewSlide(CurrentEntry, *Project, PicShow_Screen->ScreenWidth(),
-                                 PicShow_Screen->ScreenHeight(), slide))
-            return;
+        if (!PrepareSlide(CurrentEntry, slide)) return;
     } catch (const std::exception&) {
         return;
     }
     PicShow_Screen->SetPicture(slide);
+}
+
+bool TFrmPcvEnginePreview::PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide) {
+    if (!Exists(Entry.FileName)) return false;
+    return PreparePreviewSlide(Entry, *Project, PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight(),
+                               Slide);
+}
+
+int32_t TFrmPcvEnginePreview::ListCount(TListKind List) const {
+    return Project->GetListCount(List);
+}
+
+void TFrmPcvEnginePreview::ReadImageEntry(int32_t Index, TImageRec& Entry) {
+    Project->ReadImage(Index, Entry);
+}
+
+std::string TFrmPcvEnginePreview::ReadMusicFile(int32_t Index) {
+    return Project->ReadMusic(Index);
 }
 
 void TFrmPcvEnginePreview::Timer_ImageTimer() {
@@ -280,7 +299,7 @@ void TFrmPcvEnginePreview::Timer_ImageTimer() {
 }
 
 TImageRec TFrmPcvEnginePreview::NextPictureEntry() {
-    const int32_t count = Project->GetListCount(TListKind::Images);
+    const int32_t count = ListCount(TListKind::Images);
     TImageRec entry;
     // A show without pictures keeps its background; there is no entry to read.
     if (count <= 0) return entry;
@@ -298,7 +317,7 @@ TImageRec TFrmPcvEnginePreview::NextPictureEntry() {
     default:
         break;
     }
-    Project->ReadImage(position, entry);
+    ReadImageEntry(position, entry);
     return entry;
 }
 
@@ -341,7 +360,7 @@ int32_t TFrmPcvEnginePreview::NextEffect() {
 void TFrmPcvEnginePreview::Timer_MusicTimer() {
     if (closed_) return Timer_Music->SetEnabled(false);
     const TMusicSetting& music = Project->MusicSetting;
-    if (!music.MuteSound && Project->GetListCount(TListKind::Music) > 0) {
+    if (!music.MuteSound && ListCount(TListKind::Music) > 0) {
         MusicStopped = false;
         Timer_Music->SetEnabled(false);
         if (music.PlayMode != 1 || !Exists(CurrentMusicFile)) CurrentMusicFile = NextMusicFile();
@@ -361,7 +380,7 @@ void TFrmPcvEnginePreview::Timer_MusicTimer() {
 
 std::string TFrmPcvEnginePreview::NextMusicFile() {
     if (RunMode != 0 && RunMode != 1) return "";
-    const int32_t count = Project->GetListCount(TListKind::Music);
+    const int32_t count = ListCount(TListKind::Music);
     if (count <= 0) return "";
     const TMusicSetting& music = Project->MusicSetting;
     int32_t position = 0;
@@ -379,14 +398,14 @@ std::string TFrmPcvEnginePreview::NextMusicFile() {
         position = ++MusicPosition;
         if (position >= count) position = MusicPosition = 0;
     }
-    return Project->ReadMusic(position);
+    return ReadMusicFile(position);
 }
 
 bool TFrmPcvEnginePreview::MusicListFinishedTest() {
     const TMusicSetting& music = Project->MusicSetting;
     if (music.PlayMode == 1) return true;
     if (music.OrderMode == 1) return MusicOrder.empty();
-    return MusicPosition >= Project->GetListCount(TListKind::Music) - 1;
+    return MusicPosition >= ListCount(TListKind::Music) - 1;
 }
 
 void TFrmPcvEnginePreview::MediaPlayerClock1MediaState(TMPModes MediaMode) {

@@ -35,6 +35,14 @@ public:
     virtual void ApplyDisplaySettings();
     virtual void SetMusicPause(int32_t Seconds);
 
+    // Where the pictures and the music come from: the project here; the screensaver player reads
+    // them from its package instead.
+    virtual int32_t ListCount(TListKind List) const;
+    virtual void ReadImageEntry(int32_t Index, TImageRec& Entry);
+    virtual std::string ReadMusicFile(int32_t Index);
+    // The picture of an entry made for the screen; false leaves the previous one on screen.
+    virtual bool PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide);
+
     // Choosers.
     TImageRec NextPictureEntry();
     int32_t NextEffect();
@@ -53,6 +61,8 @@ public:
 
 protected:
     void InitPlayState() override;
+    // Takes over the settings of the loaded Project: effects, exit rules, display, music pause.
+    void ApplyProject();
 
 private:
     void PrepareNextPicture();

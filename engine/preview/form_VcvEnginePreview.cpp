@@ -50,8 +50,12 @@ std::string TFrmVcvEnginePreview::NextMovieFile(int32_t OrderMode, int32_t Count
     return Project->ReadFlash(NextMoviePosition(OrderMode, Count)).FileName;
 }
 
+int32_t TFrmVcvEnginePreview::MovieCount() const {
+    return Project ? Project->GetFlashCount() : 0;
+}
+
 void TFrmVcvEnginePreview::StartNextMovie() {
-    const int32_t count = Project ? Project->GetFlashCount() : 0;
+    const int32_t count = MovieCount();
     if (count <= 0) return; // nothing to play: the screen stays black
     if (!PlayMovie(NextMovieFile(Project->FlashSetting.OrderMode, count), Project->FlashSetting))
         Timer_Start->SetEnabled(true);
@@ -65,7 +69,7 @@ void TFrmVcvEnginePreview::Timer_StartTimer() {
 void TFrmVcvEnginePreview::Timer_IsStopTimer() {
     if (FlashControl && FlashControl->IsPlaying()) return;
     Timer_IsStop->SetEnabled(false);
-    if (Project && Project->GetFlashCount() == 1)
+    if (Project && MovieCount() == 1)
         ReplayMovie(CurrentMovieFile); // the control loops it from now on
     else
         StartNextMovie();

@@ -18,6 +18,8 @@ public:
     void FormKeyUp(int32_t Key) override;
     void MouseMove(int32_t X, int32_t Y) override;
     std::string NextMovieFile(int32_t OrderMode, int32_t Count) override;
+    // The number of movies; the screensaver player counts its package's instead.
+    virtual int32_t MovieCount() const;
 
 protected:
     void Timer_StartTimer() override;

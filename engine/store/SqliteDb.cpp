@@ -1,5 +1,6 @@
 #include "engine/store/SqliteDb.h"
 
+#include "engine/store/MemberFiles.h"
 #include "engine/store/StoreErrors.h"
 #include "somnex/EngineError.h"
 
@@ -8,12 +9,15 @@ namespace somnex {
 SqliteDb::SqliteDb(const std::string& file, Mode mode) : file_(file) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == Mode::Create) flags |= SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    // A database inside a package is read where it lies, read-only.
+    const char* vfs = MemberFileVfs(file);
+    if (vfs) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(file.c_str(), &db_, flags, vfs);
     if (rc != SQLITE_OK && mode == Mode::Open) {
         // A read-only file (a packaged screensaver's database) can still be read.
         sqlite3_close(db_);
         db_ = nullptr;
-        rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, vfs);
     }
     if (rc != SQLITE_OK) {
         sqlite3_close(db_);

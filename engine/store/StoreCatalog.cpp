@@ -1,5 +1,6 @@
 #include "engine/store/StoreCatalog.h"
 
+#include "engine/store/MemberFiles.h"
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreText.h"
 #include "somnex/EngineError.h"
@@ -108,7 +109,8 @@ void createStoreFile(const std::string& file, const StoreCreateOptions& options)
 
 StoreConnection::StoreConnection(const std::string& file, const std::string& password) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw EngineError(store_errors::cannotOpen(file));
+    if (!MemberFileVfs(file) && !std::filesystem::is_regular_file(file, ec))
+        throw EngineError(store_errors::cannotOpen(file));
     db_ = std::make_unique<SqliteDb>(file, SqliteDb::Mode::Open);
     if (!db_->hasTable("_store_info") || info("format").value_or("") != kFormatName)
         throw EngineError(store_errors::notAStore(file));

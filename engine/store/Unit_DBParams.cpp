@@ -1,5 +1,6 @@
 #include "engine/store/Unit_DBParams.h"
 
+#include "engine/store/MemberFiles.h"
 #include "engine/store/RegionalFormat.h"
 #include "engine/store/TTinyDatabase.h"
 
@@ -42,7 +43,8 @@ TTinyDBParams::~TTinyDBParams() {
 void TTinyDBParams::Open(const std::string& FileName) {
     fileName_ = FileName;
     std::error_code ec;
-    if (!std::filesystem::exists(fileName_, ec)) createDatabase();
+    // A database inside a package exists without being a file of its own.
+    if (!MemberFileVfs(fileName_) && !std::filesystem::exists(fileName_, ec)) createDatabase();
     openTable();
 }
 

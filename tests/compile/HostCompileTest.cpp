@@ -3,6 +3,7 @@
 #include "tests/host/HostRun.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,12 +20,11 @@ protected:
     std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 };
 
-TEST_F(HostCompile, BuildsWithThePlaceholderPlayerAndShowsProgress) {
+TEST_F(HostCompile, BuildsAnExecutablePackageWithThePlayerAndShowsProgress) {
     std::string project = SlideshowProject({Picture("a.jpg"), Picture("b.bmp")}, {Tune("x.wav")});
     fs::path output = dir / "show.scr";
     HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("placeholder player"), std::string::npos);
     // stderr is a file here, so the bars come as plain lines, in order.
     size_t a = r.err.find("[1/6] Create screensaver."), b = r.err.find("    2/2 Saving image_2..."),
            c = r.err.find("[6/6] Build screensaver is complete.");
@@ -32,7 +32,8 @@ TEST_F(HostCompile, BuildsWithThePlaceholderPlayerAndShowsProgress) {
         << r.err;
     std::vector<Member> members = ReadPackage(output.string());
     ASSERT_EQ(members.size(), 4u);
-    EXPECT_EQ(members[0].Name, "somnex_player_stub");
+    EXPECT_EQ(members[0].Name, "somnex-player");
+    EXPECT_EQ(::access(output.c_str(), X_OK), 0);
     EXPECT_TRUE(FilesIn(work).empty());
 }
 
