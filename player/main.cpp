@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QWindow>
 
 #include <cstdio>
@@ -84,12 +85,12 @@ int Play(const PlayerOptions& options, PackageShow& show) {
     case Placement::Root: {
         const uint64_t id = options.placement == Placement::Root ? RootWindowId() : options.windowId;
         if (!id) return Fail(kCannotPlay, "--root needs an X display");
-        QWindow* host = QWindow::fromWinId(WId(id));
-        if (!host || host->geometry().isEmpty())
+        const WindowSize size = XWindowSize(id);
+        if (size.width <= 0 || size.height <= 0)
             return Fail(kCannotPlay, "there is no window " + std::to_string(id) + " to play in");
         placement.kind = TFormPlacement::Embedded;
         placement.parent = WId(id);
-        placement.size = host->geometry().size();
+        placement.size = QSize(size.width, size.height);
         break;
     }
     }
@@ -100,8 +101,12 @@ int Play(const PlayerOptions& options, PackageShow& show) {
         auto form = std::make_unique<QtPreviewWindow>(events, report);
         form->SetPlacement(placement);
         if (!options.capture.empty())
-            form->OnTimeLimit = [form = form.get(), &options, &captureFailed] {
-                if (!form->grab().save(QString::fromLocal8Bit(options.capture.c_str()), "PNG")) {
+            form->OnTimeLimit = [form = form.get(), &options, &captureFailed, &placement] {
+                // Inside another program's window, what that window shows on the screen.
+                const QPixmap frame = placement.kind == TFormPlacement::Embedded && form->screen()
+                                          ? form->screen()->grabWindow(placement.parent)
+                                          : form->grab();
+                if (!frame.save(QString::fromLocal8Bit(options.capture.c_str()), "PNG")) {
                     captureFailed = true;
                     Fail(0, "cannot write the capture " + options.capture);
                 }

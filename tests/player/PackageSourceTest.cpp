@@ -1,0 +1,113 @@
+// The preview's slideshow and Flash forms fed from a real package, on a virtual clock: what the
+// package holds reaches the show in the right order, with each picture's own options.
+#include "engine/core/SharedRandom.h"
+#include "engine/preview/PreviewFlags.h"
+#include "player/PackageForms.h"
+#include "tests/player/PlayerFixture.h"
+#include "tests/preview/PreviewFakes.h"
+
+#include <set>
+
+namespace playertest {
+namespace {
+
+using namespace somnex;
+using namespace somnex::test;
+
+class PackageSource : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        ThePreviewFlags() = {};
+        TheRandom().SetSeed(7);
+        fs::create_directories(temp);
+    }
+    void TearDown() override { form.reset(); }
+
+    TFrmPcvEnginePreview& Start(const std::string& package) {
+        show = std::make_unique<player::PackageShow>(package, temp.string() + "/");
+        TPreviewMessages messages{[](const std::string&, uint32_t) { return 7; },
+                                  [](const std::string&, uint32_t) {}};
+        form = std::make_unique<player::PackageSlideshow>(sys.services, sys.window, std::move(messages),
+                                                          sys.slideshow.Parts(), *show, false);
+        form->FormCreate();
+        form->SetRunMode(0);
+        form->LoadProject(package);
+        form->FormShow();
+        form->FormActivate();
+        return *form;
+    }
+    void Advance(int64_t ms) { sys.slideshow.clock.Advance(ms); }
+    // The colour names of the pictures shown, in order.
+    std::string ShownNames() const {
+        std::string names;
+        for (const somnex::test::Shown& s : sys.slideshow.screen->shown) names += Name(s.picture);
+        return names;
+    }
+    static char Name(uint32_t c) {
+        const int r = plat::RedOf(c), g = plat::GreenOf(c), b = plat::BlueOf(c);
+        if (r > 150 && g < 60 && b < 60) return 'R';
+        if (g > 150 && r < 60 && b < 60) return 'G';
+        if (b > 150 && r < 60 && g < 60) return 'B';
+        return '?';
+    }
+
+    fs::path temp = fs::path(dir.Dir()) / "private";
+    FakeSystem sys;
+    std::unique_ptr<player::PackageShow> show;
+    std::unique_ptr<player::PackageSlideshow> form;
+};
+
+TEST_F(PackageSource, PicturesComeInListOrderAndAreFittedToTheScreen) {
+    sys.slideshow.width = 320;
+    sys.slideshow.height = 320;
+    Start(Compile(Project({{Red}, {Green}, {Blue}})));
+    Advance(4 * 5400);
+    EXPECT_EQ(ShownNames().substr(0, 4), "RGBR");
+    EXPECT_EQ(sys.slideshow.screen->pictureSize, std::make_pair(320, 240));
+}
+
+TEST_F(PackageSource, RandomOrderShowsEveryPictureOncePerCycle) {
+    Start(Compile(Project({{Red}, {Green}, {Blue}}, {}, [](auto& p) { p.ImageSetting.OrderMode = 1; })));
+    Advance(6 * 5400);
+    const std::string shown = ShownNames();
+    ASSERT_GE(shown.size(), 6u);
+    EXPECT_EQ(std::set<char>(shown.begin(), shown.begin() + 3), (std::set<char>{'R', 'G', 'B'})) << shown;
+    EXPECT_EQ(std::set<char>(shown.begin() + 3, shown.begin() + 6), (std::set<char>{'R', 'G', 'B'})) << shown;
+}
+
+TEST_F(PackageSource, APicturesOwnIntervalAndEffectComeFromThePackage) {
+    // The second picture stays 9 s and comes in with effect 12 in steps of 3, 20 ms apart.
+    Start(Compile(Project({{Red}, {Green, 9, 11, 3, 20}, {Blue}})));
+    Advance(30000);
+    const std::vector<somnex::test::Shown>& shown = sys.slideshow.screen->shown;
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(Name(shown[1].picture), 'G');
+    EXPECT_EQ(shown[1].style, 11);
+    EXPECT_EQ(shown[1].step, 3);
+    EXPECT_EQ(shown[1].delay, 20);
+    EXPECT_EQ(shown[0].style, 1); // the show's own custom effect
+    const int64_t greenStays = shown[2].at - shown[1].at, redStays = shown[1].at - shown[0].at;
+    EXPECT_EQ(greenStays - redStays, 4000);
+}
+
+TEST_F(PackageSource, SongsPlayInOrderFromPrivateCopiesOneAtATime) {
+    const std::string a = Tune("a.wav", 0.2), b = Tune("b.wav", 0.3);
+    // The fake player plays the private copies for one second each.
+    sys.slideshow.lengths[(temp / "0-a.wav").string()] = 1000;
+    sys.slideshow.lengths[(temp / "1-b.wav").string()] = 1000;
+    Start(Compile(Project({{Red}}, {a, b})));
+    Advance(5000);
+    std::vector<std::string> opened;
+    for (const std::string& line : sys.slideshow.media->Log)
+        if (line.rfind("open ", 0) == 0) opened.push_back(line.substr(5));
+    ASSERT_GE(opened.size(), 2u);
+    EXPECT_EQ(fs::path(opened[0]).filename(), "0-a.wav");
+    EXPECT_EQ(fs::path(opened[1]).filename(), "1-b.wav");
+    EXPECT_EQ(fs::path(opened[1]).parent_path(), temp);
+    EXPECT_EQ(ReadFile(opened[1]), ReadFile(b));
+    EXPECT_FALSE(fs::exists(opened[0])) << "the song before is removed";
+}
+
+} // namespace
+} // namespace playertest

@@ -1,0 +1,191 @@
+// The packaged player as a person runs it: `./show.scr` headless, with --seconds and --capture.
+#include "tests/player/PlayerFixture.h"
+
+#include <QImage>
+
+#include <fstream>
+
+namespace playertest {
+namespace {
+
+class PlayerRun : public PlayerFixture {
+protected:
+    // The colour at (x, y) of a captured frame.
+    static QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+    static bool Near(QRgb a, plat::Color c) {
+        const int r = plat::RedOf(c), g = plat::GreenOf(c), b = plat::BlueOf(c);
+        return std::abs(qRed(a) - r) < 24 && std::abs(qGreen(a) - g) < 24 && std::abs(qBlue(a) - b) < 24;
+    }
+    // Nothing of the run may stay behind in the player's temporary place.
+    void ExpectNoLeftovers() { EXPECT_TRUE(fs::is_empty(runtime)) << "left in " << runtime; }
+};
+
+TEST_F(PlayerRun, ThePackageIsAProgramThatShowsItsFirstSlideScaledToTheScreen) {
+    const std::string package = Compile(Project({{Red}, {Green}, {Blue}}));
+    const std::string capture = dir / "frame.png";
+    HostRun r = Run(package, "--seconds 1.5 --capture '" + capture + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage frame(QString::fromStdString(capture));
+    ASSERT_FALSE(frame.isNull());
+    // The offscreen screen is 800 x 800: the 4:3 slide fills its width, the background the rest.
+    ASSERT_EQ(frame.size(), QSize(800, 800));
+    EXPECT_TRUE(Near(At(frame, 400, 400), Red)) << std::hex << At(frame, 400, 400);
+    EXPECT_TRUE(Near(At(frame, 5, 105), Red));
+    EXPECT_TRUE(Near(At(frame, 400, 95), plat::MakeColor(0, 0, 0)));
+    ExpectNoLeftovers();
+}
+
+TEST_F(PlayerRun, AWindowShowsTheSlideAtTheWindowsSize) {
+    const std::string package = Compile(Project({{Blue}}));
+    const std::string capture = dir / "frame.png";
+    HostRun r = Run(package, "--window --seconds 1 --capture '" + capture + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage frame(QString::fromStdString(capture));
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    EXPECT_TRUE(Near(At(frame, 2, 2), Blue));
+    EXPECT_TRUE(Near(At(frame, 797, 597), Blue));
+}
+
+TEST_F(PlayerRun, AnotherPackageIsPlayedByName) {
+    const std::string package = Compile(Project({{Green}}));
+    const std::string capture = dir / "frame.png";
+    HostRun r = Run(SOMNEX_PLAYER_PATH, "'" + package + "' --seconds 1 --capture '" + capture + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Near(At(QImage(QString::fromStdString(capture)), 400, 400), Green));
+}
+
+TEST_F(PlayerRun, InfoDescribesTheShowWithoutOpeningAWindow) {
+    const std::string package = Compile(Project({{Red}, {Green}}, {Tune("a.wav", 0.2)}, [](auto& p) {
+        p.ImageSetting.OrderMode = 1;
+        p.MusicSetting.IsLoop = true;
+    }));
+    for (const char* option : {"--info", "-c"}) {
+        HostRun r = Run(package, option);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* line :
+             {"Name                  Harbour\n", "Author                Ada\n", "Pictures              2\n",
+              "Music                 1\n", "Movies                0\n", "Build size            160x120\n",
+              "Mouse sensitivity     40\n", "Order mode            1\n", "Loop                  yes\n"})
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
+    }
+    ExpectNoLeftovers();
+}
+
+// --- exit status and bad input ---
+
+TEST_F(PlayerRun, BadArgumentsExitWithTwoAndOneLine) {
+    const std::string package = Compile(Project({{Red}}));
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"--seconds", "--seconds needs a value"},
+          Case{"--seconds -1", "--seconds needs a number of seconds"},
+          Case{"--window-id nothing", "needs a window id"}, Case{"-p 0", "needs a window id"},
+          Case{"--frobnicate", "unknown option --frobnicate"}, Case{"--window --root", "cannot be combined"},
+          Case{"a.scr b.scr", "only one PACKAGE"}}) {
+        HostRun r = Run(package, c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    HostRun help = Run(package, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--window-id ID"), std::string::npos);
+}
+
+TEST_F(PlayerRun, AFileThatCannotBePlayedExitsWithOneAndOneLine) {
+    const std::string package = Compile(Project({{Red}, {Green}}));
+    const std::string bytes = somnex::test::ReadFile(package);
+    const size_t size = bytes.size();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const size_t count = size_t(uint8_t(bytes[size - 4])); // a player, the settings, two libraries
+    ASSERT_EQ(count, 4u);
+    const size_t directory = size - 4 - 264 * count;
+    std::string badCount = bytes;
+    badCount[size - 1] = 0x40; // a member count far beyond the file
+    std::string badOffset = bytes;
+    badOffset[directory + 264 + 256 + 3] = 0x7F; // member 1's offset outside the file
+    std::string noParams = bytes;
+    // Member 1's name (Params.dat) changed: the package has no parameter database.
+    noParams[directory + 264 + 1] = 'X';
+    std::string badParams = bytes;
+    // The parameter database's first page (right after the player) overwritten.
+    const size_t player = somnex::test::ReadFile(SOMNEX_PLAYER_PATH).size();
+    for (size_t i = player; i < player + 100; ++i) badParams[i] = char(0xA5);
+    for (const Case& c :
+         {Case{"text.scr", "just some text", "is damaged"},
+          Case{"short.scr", bytes.substr(0, size / 2), "is damaged"},
+          Case{"count.scr", badCount, "is damaged"}, Case{"offset.scr", badOffset, "is damaged"},
+          Case{"noparams.scr", noParams, "holds no parameter database"},
+          Case{"badparams.scr", badParams, "parameter database cannot be read"}}) {
+        const std::string file = dir / c.name;
+        somnex::test::WriteFile(file, c.bytes);
+        HostRun r = Run(SOMNEX_PLAYER_PATH, "'" + file + "' --seconds 1");
+        EXPECT_EQ(r.status, 1) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    HostRun missing = Run(SOMNEX_PLAYER_PATH, "'" + (dir / "none.scr") + "'");
+    EXPECT_EQ(missing.status, 1);
+    // The player on its own has no show in it.
+    HostRun bare = Run(SOMNEX_PLAYER_PATH, "--seconds 1");
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.err.find("holds no screensaver"), std::string::npos) << bare.err;
+    ExpectNoLeftovers();
+}
+
+// A copy on a machine where nothing of this project is installed: no build tree, no registry,
+// no library path.
+TEST_F(PlayerRun, ACopyInAFreshFolderPlaysWithoutTheBuildTree) {
+    const std::string package = Compile(Project({{Blue}}));
+    const fs::path fresh = fs::path(dir.Dir()) / "elsewhere";
+    fs::create_directories(fresh / "home");
+    fs::copy_file(package, fresh / "copy.scr");
+    fs::permissions(fresh / "copy.scr", fs::perms::owner_exec, fs::perm_options::add);
+    const std::string capture = (fresh / "frame.png").string();
+    HostRun r = hosttest::RunHost("env", fs::path(dir.Dir()),
+                                  "-i PATH=/usr/bin:/bin HOME='" + (fresh / "home").string() +
+                                      "' QT_QPA_PLATFORM=offscreen '" + (fresh / "copy.scr").string() +
+                                      "' --seconds 1 --capture '" + capture + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(capture));
+    // Nothing it needs comes from this project's build.
+    HostRun libs = hosttest::RunHost("ldd", fs::path(dir.Dir()), "'" + (fresh / "copy.scr").string() + "'");
+    EXPECT_EQ(libs.out.find("not found"), std::string::npos) << libs.out;
+    EXPECT_EQ(libs.out.find(SOMNEX_BUILD_DIR), std::string::npos) << libs.out;
+}
+
+} // namespace
+} // namespace playertest
+
+namespace playertest {
+namespace {
+
+// XScreenSaver's two ways to run a hack, under Xvfb: the window named on the command line, and
+// -root with the window in $XSCREENSAVER_WINDOW.
+TEST_F(PlayerRun, UnderXvfbItDrawsIntoAnotherProgramsWindow) {
+    if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string package = Compile(Project({{Green}}));
+    for (const char* how : {"window-id", "root"}) {
+        const std::string capture = dir / (std::string(how) + ".png");
+        HostRun r = hosttest::RunHost("xvfb-run", fs::path(dir.Dir()),
+                                      "-a -s '-screen 0 640x480x24' '" X_WINDOW_HOST_PATH "' '" + package +
+                                          "' " + how + " --seconds 1.5 --capture '" + capture + "'",
+                                      "XDG_RUNTIME_DIR='" + runtime.string() +
+                                          "' QT_QPA_PLATFORM=xcb SOMNEX_UI=auto");
+        ASSERT_EQ(r.status, 0) << how << ": " << r.err;
+        QImage frame(QString::fromStdString(capture));
+        ASSERT_EQ(frame.size(), QSize(320, 240)) << how;
+        const QRgb centre = frame.pixel(160, 120) & 0xFFFFFF;
+        EXPECT_TRUE(qGreen(centre) > 150 && qRed(centre) < 60) << how << " " << std::hex << centre;
+    }
+}
+
+} // namespace
+} // namespace playertest
