@@ -28,8 +28,8 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 const TPackageEntry* FindMember(const std::vector<TPackageEntry>& entries, const char* name) {
-    // Member 0 is the player: a database is never taken from there.
-    for (size_t i = 1; i < entries.size(); ++i)
+    // Member 0 is normally the player; a package built without one starts with its databases.
+    for (size_t i = 0; i < entries.size(); ++i)
         if (SameName(entries[i].Name, name)) return &entries[i];
     return nullptr;
 }

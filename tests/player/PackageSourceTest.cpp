@@ -2,6 +2,7 @@
 // package holds reaches the show in the right order, with each picture's own options.
 #include "engine/core/SharedRandom.h"
 #include "engine/preview/PreviewFlags.h"
+#include "engine/preview/PreviewHelpers.h"
 #include "player/PackageForms.h"
 #include "tests/player/PlayerFixture.h"
 #include "tests/preview/PreviewFakes.h"
@@ -22,16 +23,20 @@ protected:
         TheRandom().SetSeed(7);
         fs::create_directories(temp);
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override {
+        TheMultiDisplayManager().ForgetPreviewForm(form.get());
+        form.reset();
+    }
 
-    TFrmPcvEnginePreview& Start(const std::string& package) {
+    TFrmPcvEnginePreview& Start(const std::string& package, bool password = false) {
         show = std::make_unique<player::PackageShow>(package, temp.string() + "/");
         TPreviewMessages messages{[](const std::string&, uint32_t) { return 7; },
                                   [](const std::string&, uint32_t) {}};
         form = std::make_unique<player::PackageSlideshow>(sys.services, sys.window, std::move(messages),
-                                                          sys.slideshow.Parts(), *show, false);
+                                                          sys.slideshow.Parts(), *show, password);
         form->FormCreate();
-        form->SetRunMode(0);
+        TheMultiDisplayManager().SetPreviewForm(form.get());
+        form->SetRunMode(password ? 1 : 0);
         form->LoadProject(package);
         form->FormShow();
         form->FormActivate();
@@ -67,6 +72,23 @@ TEST_F(PackageSource, PicturesComeInListOrderAndAreFittedToTheScreen) {
     EXPECT_EQ(sys.slideshow.screen->pictureSize, std::make_pair(320, 240));
 }
 
+TEST_F(PackageSource, ADamagedPictureIsPassedOverAndTheShowGoesOn) {
+    const std::string package = Compile(Project({{Red}, {Green}, {Blue}}));
+    // The pictures are stored as they are: the second JPEG of the package loses its frame header.
+    std::string bytes = ReadFile(package);
+    const size_t player = ReadFile(SOMNEX_PLAYER_PATH).size();
+    size_t first = bytes.find("\xFF\xD8\xFF", player), second = bytes.find("\xFF\xD8\xFF", first + 3);
+    ASSERT_NE(second, std::string::npos);
+    std::fill(bytes.begin() + std::ptrdiff_t(second) + 2, bytes.begin() + std::ptrdiff_t(second) + 600, '\0');
+    WriteFile(package, bytes);
+    Start(package);
+    Advance(4 * 5400);
+    const std::string shown = ShownNames();
+    EXPECT_EQ(shown.substr(0, 1), "R") << shown;
+    EXPECT_EQ(shown.find('G'), std::string::npos) << shown;
+    EXPECT_NE(shown.find('B'), std::string::npos) << shown;
+}
+
 TEST_F(PackageSource, RandomOrderShowsEveryPictureOncePerCycle) {
     Start(Compile(Project({{Red}, {Green}, {Blue}}, {}, [](auto& p) { p.ImageSetting.OrderMode = 1; })));
     Advance(6 * 5400);
@@ -89,6 +111,28 @@ TEST_F(PackageSource, APicturesOwnIntervalAndEffectComeFromThePackage) {
     EXPECT_EQ(shown[0].style, 1); // the show's own custom effect
     const int64_t greenStays = shown[2].at - shown[1].at, redStays = shown[1].at - shown[0].at;
     EXPECT_EQ(greenStays - redStays, 4000);
+}
+
+// The package's mouse sensitivity (40 here) is how far the mouse may move; a key always ends it.
+TEST_F(PackageSource, TheMouseEndsTheShowBeyondThePackagesSensitivity) {
+    Start(Compile(Project({{Red}})));
+    const plat::ScreenPoint at = TheMouseMeasure().Point(); // where the cursor was when the show began
+    form->MouseMove(at.X + 30, at.Y - 30);                  // within 40 of that point
+    form->MouseMove(at.X + 60, at.Y);                       // within 40 of the last one
+    EXPECT_EQ(sys.stage.closeRequests, 0);
+    form->MouseMove(at.X + 101, at.Y);
+    EXPECT_EQ(sys.stage.closeRequests, 1);
+}
+
+TEST_F(PackageSource, WithThePasswordClosingAsksForItWhateverTheDesktopSettings) {
+    sys.stage.library = PasswordLib::Wrong;
+    Start(Compile(Project({{Red}})), true);
+    form->FormKeyUp('A');
+    EXPECT_EQ(sys.stage.verifyCalls, 1);
+    EXPECT_EQ(std::count(sys.stage.log.begin(), sys.stage.log.end(), "closed"), 0);
+    sys.stage.library = PasswordLib::Right;
+    form->FormKeyUp('A');
+    EXPECT_EQ(std::count(sys.stage.log.begin(), sys.stage.log.end(), "closed"), 1);
 }
 
 TEST_F(PackageSource, SongsPlayInOrderFromPrivateCopiesOneAtATime) {

@@ -2,6 +2,7 @@
 // Real packages for the player's tests: solid-colour pictures and short tunes written into a
 // slideshow project, compiled by the `somnex` binary exactly as a person does.
 #include "engine/project/Unit_IniPcvProjectFile.h"
+#include "engine/project/Unit_IniVcvProjectFile.h"
 #include "examples/ExampleProject.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/BitmapFile.h"
@@ -81,6 +82,25 @@ protected:
         }
         p.SetListCount(somnex::TListKind::Music, int32_t(music.size()));
         for (size_t i = 0; i < music.size(); ++i) p.WriteMusic(int32_t(i), music[i]);
+        p.CloseProject();
+        return path;
+    }
+
+    // A Flash show of the given movies at dir/movies.vcv, each movie filling the screen.
+    std::string FlashProject(const std::vector<std::string>& movies) {
+        const std::string path = dir / "movies.vcv";
+        somnex::TIniVCVProjectFile p;
+        p.NewProject(path);
+        p.FileInfo.EditorName = "Vectavio";
+        p.FileInfo.EditorVersion = "2.0";
+        p.ScrInfo.Name = "Movies";
+        p.ControlSetting.RestoreNormalKey = true;
+        p.ControlSetting.RestoreMouse = true;
+        p.FlashSetting = {2, 1, 0, "000000"};
+        p.WriteProject();
+        p.SetFlashCount(int32_t(movies.size()));
+        for (size_t i = 0; i < movies.size(); ++i)
+            p.WriteFlash(int32_t(i), {"movie" + std::to_string(i), movies[i]});
         p.CloseProject();
         return path;
     }

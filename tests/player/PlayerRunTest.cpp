@@ -1,9 +1,11 @@
 // The packaged player as a person runs it: `./show.scr` headless, with --seconds and --capture.
 #include "tests/player/PlayerFixture.h"
+#include "tests/preview/SolidAvi.h"
 
 #include <QImage>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace playertest {
 namespace {
@@ -16,8 +18,12 @@ protected:
         const int r = plat::RedOf(c), g = plat::GreenOf(c), b = plat::BlueOf(c);
         return std::abs(qRed(a) - r) < 24 && std::abs(qGreen(a) - g) < 24 && std::abs(qBlue(a) - b) < 24;
     }
-    // Nothing of the run may stay behind in the player's temporary place.
-    void ExpectNoLeftovers() { EXPECT_TRUE(fs::is_empty(runtime)) << "left in " << runtime; }
+    // Nothing of the player's may stay behind in its temporary place (the sound system may keep
+    // its own things there).
+    void ExpectNoLeftovers() {
+        for (const auto& e : fs::directory_iterator(runtime))
+            EXPECT_EQ(e.path().filename().string().rfind("somnex", 0), std::string::npos) << e.path();
+    }
 };
 
 TEST_F(PlayerRun, ThePackageIsAProgramThatShowsItsFirstSlideScaledToTheScreen) {
@@ -69,6 +75,43 @@ TEST_F(PlayerRun, InfoDescribesTheShowWithoutOpeningAWindow) {
             EXPECT_NE(r.out.find(line), std::string::npos) << line << "in\n" << r.out;
     }
     ExpectNoLeftovers();
+}
+
+TEST_F(PlayerRun, AFlashPackagePlaysItsMovieThroughTheMovieControl) {
+    const std::string movie = dir / "red.avi";
+    somnex::test::WriteFile(movie, somnex::test::SolidAvi(64, 48, 100, 25, 0, 0, 255));
+    const std::string package = Compile(FlashProject({movie}), "movies.scr");
+    HostRun info = Run(package, "--info");
+    EXPECT_NE(info.out.find("Movies                1\n"), std::string::npos) << info.out;
+    const std::string capture = dir / "frame.png";
+    HostRun r = Run(package, "--window --seconds 2 --capture '" + capture + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage frame(QString::fromStdString(capture));
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    EXPECT_TRUE(Near(At(frame, 400, 300), plat::MakeColor(255, 0, 0))) << std::hex << At(frame, 400, 300);
+    ExpectNoLeftovers();
+}
+
+TEST_F(PlayerRun, InstallScreensaverCopiesThePackageAndPrintsItsXScreenSaverLine) {
+    const std::string package = Compile(Project({{Red}}), "harbour.scr");
+    const fs::path data = fs::path(dir.Dir()) / "data";
+    HostRun r =
+        hosttest::RunHost(SOMNEX_HOST_PATH, fs::path(dir.Dir()), "install-screensaver '" + package + "'",
+                          "XDG_DATA_HOME='" + data.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const fs::path installed = data / "somnex" / "screensavers" / "harbour.scr";
+    EXPECT_EQ(somnex::test::ReadFile(installed.string()), somnex::test::ReadFile(package));
+    EXPECT_EQ(::access(installed.c_str(), X_OK), 0);
+    EXPECT_NE(r.out.find("\"harbour\" " + installed.string() + " -root \\n\\\n"), std::string::npos) << r.out;
+    // Nothing but the package is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(installed.parent_path()), fs::directory_iterator()), 1);
+
+    const std::string dataOnly = dir / "data-only.scr";
+    somnex::test::WriteFile(dataOnly, "not a program");
+    r = hosttest::RunHost(SOMNEX_HOST_PATH, fs::path(dir.Dir()), "install-screensaver '" + dataOnly + "'",
+                          "XDG_DATA_HOME='" + data.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("holds no player"), std::string::npos) << r.err;
 }
 
 // --- exit status and bad input ---
