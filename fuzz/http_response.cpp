@@ -1,15 +1,18 @@
-// A server's answer as the notifier handles it: the status decides, the body is kept up to its
-// cap in the chunks it arrived in, a kept body becomes the local news file, and that file is
-// evaluated. The first body line is also read as a URL, as a redirect target would be.
+// A server's answer as the notifier handles it: each body line also passes the header framing
+// check, the status decides, the body is kept up to its cap in the chunks it arrived in, a kept
+// body that reads as a news file becomes the local news file, and that file is evaluated. The
+// first body line is also read as a URL, as a redirect target would be.
 //
 // Input: 2 bytes status, 2 bytes cap, 1 byte chunk size, then the body.
 #include "FuzzTempFile.h"
 #include "notifier/EvaluateNewsFile.h"
+#include "notifier/NewsBodyCheck.h"
 #include "notifier/NewsFileWrite.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/ui/MessageBox.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -56,12 +59,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (body.size() <= cap && (kept.Overflowed() || kept.Text() != body)) std::abort();
     if (body.size() > cap && !kept.Overflowed()) std::abort();
     CheckUrl(body);
+    plat::HttpFraming framing;
+    for (size_t at = 0; at < body.size();) {
+        size_t end = std::min(body.find('\n', at), body.size());
+        framing.Check(body.substr(at, end - at + (end < body.size())));
+        at = end + 1;
+    }
 
     if (plat::ClassifyStatus(status) != plat::HttpOutcome::Success || kept.Overflowed()) return 0;
+    std::string why = heraldex::WhyNotANewsFile(kept.Text());
+    if (why.empty() && kept.Text().find('\0') != std::string::npos) std::abort();
+    if (!why.empty()) return 0;
     std::string relined = heraldex::ReLine(kept.Text());
     if (!LinesWellFormed(relined)) std::abort();
     std::string path = (fuzzing::TempFolder() / "whatsnew.new").string();
-    heraldex::WriteNewsFile(path, kept.Text());
+    heraldex::WriteNewsFile(path, heraldex::WithoutByteOrderMark(kept.Text()));
 
     heraldex::TBaseParam b;
     bool result = heraldex::EvaluateNewsFile(path, b, "Pictavio", "1.0",

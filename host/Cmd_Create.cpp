@@ -26,6 +26,7 @@ const KnownInterface kInterfaces[] = {
     {"IIniPCVScrProject", IID_IIniPCVScrProject},
     {"IIniVCVScrProject", IID_IIniVCVScrProject},
     {"IWhatNewCOM", IID_IWhatNewCOM},
+    {"IWhatNewCOM2", IID_IWhatNewCOM2},
 };
 
 int Create(const Args& args) {

@@ -11,13 +11,30 @@ namespace host {
 
 namespace {
 
-// The notifier's object as CoCreateInstance makes it; empty when it cannot.
-ComRef<IWhatNewCOM> NewNewsObject() {
+constexpr int kCheckFailed = 2;
+
+// The notifier's object as CoCreateInstance makes it; empty when it cannot. The extension
+// interface tells a failed check from one that found nothing.
+ComRef<IWhatNewCOM2> NewNewsObject() {
     void* object = nullptr;
-    if (FAILED(plat::CoCreateInstance(CLSID_WhatNewCOM, nullptr, CLSCTX_INPROC_SERVER, IID_IWhatNewCOM,
+    if (FAILED(plat::CoCreateInstance(CLSID_WhatNewCOM, nullptr, CLSCTX_INPROC_SERVER, IID_IWhatNewCOM2,
                                       &object)))
-        return ComRef<IWhatNewCOM>();
-    return ComRef<IWhatNewCOM>(static_cast<IWhatNewCOM*>(object));
+        return ComRef<IWhatNewCOM2>();
+    return ComRef<IWhatNewCOM2>(static_cast<IWhatNewCOM2*>(object));
+}
+
+// 0 news or an update, 1 nothing new, 2 the check failed.
+int CheckResult(IWhatNewCOM2& news) {
+    switch (news.GetLastCheckOutcome()) {
+    case IWhatNewCOM2::FoundNews:
+        std::printf("the check found news or an update\n");
+        return kOk;
+    case IWhatNewCOM2::NothingNew:
+        std::printf("the check found nothing new\n");
+        return kFailed;
+    default:
+        return Fail(std::string("the check failed: ") + news.GetLastCheckError(), kCheckFailed);
+    }
 }
 
 int News(const Args& args) {
@@ -41,7 +58,7 @@ int News(const Args& args) {
                     kUsage);
     const char* product = args[1].c_str();
 
-    ComRef<IWhatNewCOM> news = NewNewsObject();
+    ComRef<IWhatNewCOM2> news = NewNewsObject();
     if (!news) return Fail(plat::LastCreateError() + " (run 'somnex news register')");
     if (action == "due") {
         std::printf("%s\n", news->IsTimeToCheck(product) ? "a check is due" : "no check is due");
@@ -50,11 +67,11 @@ int News(const Args& args) {
     } else if (action == "options") {
         news->ShowOptions(product);
     } else if (action == "check") {
-        bool found = news->CheckUpdate(product, args[2].c_str(), args[3].c_str());
-        std::printf("%s\n", found ? "the check found news or an update" : "the check found nothing new");
-        return found ? kOk : kFailed;
+        news->CheckUpdate(product, args[2].c_str(), args[3].c_str());
+        return CheckResult(*news.Get());
     } else {
         news->CheckUpdateAndShowNews(product, args[2].c_str(), args[3].c_str());
+        return CheckResult(*news.Get());
     }
     return kOk;
 }
@@ -66,7 +83,8 @@ const HostCommandRegistrar command(
      "program)\n"
      "  unregister [--library PATH]  remove its registration\n"
      "  due PRODUCT                  whether an automatic check is due (may ask to confirm)\n"
-     "  check PRODUCT VERSION URL    download the news file from URL and evaluate it (exit 1: nothing new)\n"
+     "  check PRODUCT VERSION URL    download the news file from URL and evaluate it; exit 0: news or an\n"
+     "                               update, 1: nothing new, 2: the check failed (the local copy is kept)\n"
      "  check-show PRODUCT VERSION URL  the same, then the news window\n"
      "  show PRODUCT                 the news window from the local news file\n"
      "  options PRODUCT              the connection settings dialog\n"

@@ -1,5 +1,6 @@
 #include "notifier/ChkWhatsNew.h"
 
+#include "notifier/NewsBodyCheck.h"
 #include "notifier/NewsFileWrite.h"
 #include "platform/ui/MessageBox.h"
 #include "somnex/EngineError.h"
@@ -62,6 +63,7 @@ void TChkWhatsNew::Animate1Start() {
         NMHTTP1.Get(URL);
     } catch (const std::exception& e) {
         Status = "Error";
+        Failure = e.what();
         View().SetBusyCursor(false);
         SetTip(e.what());
         View().StartTimer(kCloseDelay);
@@ -104,6 +106,7 @@ void TChkWhatsNew::OnConnectionFailed() {
 void TChkWhatsNew::OnFailure(plat::HttpRequestKind) {
     View().StopAnimation();
     Status = "Error";
+    Failure = "The server answered with status " + std::to_string(NMHTTP1.StatusCode());
     View().SetBusyCursor(false);
     SetTip("Operation is failure");
     plat::ShowMessageBox("Error", "Operation is failure! Please try again.",
@@ -112,11 +115,15 @@ void TChkWhatsNew::OnFailure(plat::HttpRequestKind) {
 }
 
 void TChkWhatsNew::OnSuccess(plat::HttpRequestKind Kind) {
+    // A login page or an empty answer sent with status 200 must not replace a good local copy;
+    // the error raises out of Get like any other and leaves the copy as it was.
+    std::string why = WhyNotANewsFile(NMHTTP1.Body());
+    if (!why.empty()) throw somnex::EngineError("The answer is not a news file: " + why);
     Status = "OK";
     View().SetBusyCursor(false);
     SetTip("Complete.");
     // A write that fails raises out of Get, which turns the "OK" into "Error".
-    if (Kind == plat::HttpRequestKind::Get) WriteNewsFile(NewsFile, NMHTTP1.Body());
+    if (Kind == plat::HttpRequestKind::Get) WriteNewsFile(NewsFile, WithoutByteOrderMark(NMHTTP1.Body()));
     Close();
 }
 

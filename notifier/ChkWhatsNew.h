@@ -37,7 +37,8 @@ public:
 
     std::string NewsFile;
     std::string URL;
-    std::string Status; // "", "OK" or "Error"
+    std::string Status;  // "", "OK" or "Error"
+    std::string Failure; // why the download failed, once Status is "Error"
     TProxyParam ProxyParam;
     plat::HttpClient NMHTTP1;
 

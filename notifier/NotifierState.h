@@ -24,6 +24,9 @@ protected:
     ~TOpenNewsWindow() = default;
 };
 
+// How the last check of the process ended; the values are those IWhatNewCOM2 reports.
+enum class TCheckOutcome : int32_t { None = 0, Found = 1, NothingNew = 2, Failed = 3 };
+
 struct TNotifierState {
     bool Modal = true;
     std::string CheckURL;
@@ -32,6 +35,8 @@ struct TNotifierState {
     std::string NewsFileName;
     TBaseParam BaseParam;
     TOpenNewsWindow* OpenNewsWindow = nullptr;
+    TCheckOutcome LastCheck = TCheckOutcome::None;
+    std::string LastCheckError; // why the last check failed
 };
 
 struct TCheckEnvironment {

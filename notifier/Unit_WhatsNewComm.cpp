@@ -26,6 +26,8 @@ bool IsOk(const std::string& status) {
 } // namespace
 
 bool CheckWhatsNew(const std::string& URL, TNotifierState& State, const TCheckEnvironment& Env) {
+    State.LastCheck = TCheckOutcome::Failed;
+    State.LastCheckError.clear();
     {
         TChkWhatsNew check;
         ReadProxyParam(check.ProxyParam, Env.Store);
@@ -36,12 +38,18 @@ bool CheckWhatsNew(const std::string& URL, TNotifierState& State, const TCheckEn
             Env.ShowProgress(check);
         else
             ShowChkWhatsNew(check);
-        if (IsOk(check.Status)) SaveLastUpdateDate(State.CurrentProduct, std::floor(Env.Now()), Env.Store);
+        if (!IsOk(check.Status)) {
+            // A failed download is a failed check: evaluating the earlier copy (or, on a fresh
+            // profile, no copy, which reads as today's news) would report old news as found.
+            State.LastCheckError = check.Failure.empty() ? check.Tip() : check.Failure;
+            return false;
+        }
+        SaveLastUpdateDate(State.CurrentProduct, std::floor(Env.Now()), Env.Store);
     }
-    // Also after a failed download: the copy an earlier check left, or none, is evaluated.
     bool result = EvaluateNewsFile(State.NewsFileName, State.BaseParam, State.CurrentProduct,
                                    State.InstalledVersion, Env.Now);
     if (result) SaveBaseParam(State.BaseParam, Env.Store);
+    State.LastCheck = result ? TCheckOutcome::Found : TCheckOutcome::NothingNew;
     return result;
 }
 

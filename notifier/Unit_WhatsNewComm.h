@@ -8,8 +8,9 @@
 namespace heraldex {
 
 // State.CurrentProduct and State.InstalledVersion are set by the caller. The result is whether
-// the file brought news or an update; State.BaseParam is saved then. Errors of the proxy settings
-// or of the settings store raise EngineError.
+// the file brought news or an update; State.BaseParam is saved then. A failed download ends the
+// check with false, the local copy untouched and not evaluated. State.LastCheck tells the three
+// outcomes apart. Errors of the proxy settings or of the settings store raise EngineError.
 bool CheckWhatsNew(const std::string& URL, TNotifierState& State, const TCheckEnvironment& Env = {});
 
 // The news window for State.CurrentProduct from State.NewsFileName: modal when State.Modal (it

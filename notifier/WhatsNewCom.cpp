@@ -15,17 +15,24 @@ std::string Text(const char* s) {
     return s ? std::string(s) : std::string();
 }
 
-// The error guard of the operations: the message in an "Error" box, and a normal return.
+// The error guard of the operations: the message in an "Error" box, and a normal return. A check
+// that an error ended is a failed check, with that message.
 template <class F>
-bool Guarded(F&& work) {
+bool Guarded(F&& work, TNotifierState* check = nullptr) {
+    std::string message;
     try {
         work();
         return true;
     } catch (const std::exception& e) {
-        plat::ShowMessageBox("Error", e.what(), plat::MB_OK | plat::MB_ICONERROR);
+        message = e.what();
     } catch (...) {
-        plat::ShowMessageBox("Error", "Unknown error", plat::MB_OK | plat::MB_ICONERROR);
+        message = "Unknown error";
     }
+    if (check) {
+        check->LastCheck = TCheckOutcome::Failed;
+        check->LastCheckError = message;
+    }
+    plat::ShowMessageBox("Error", message, plat::MB_OK | plat::MB_ICONERROR);
     return false;
 }
 } // namespace
@@ -62,7 +69,7 @@ TNotifierComponent& Component() {
 }
 
 bool TWhatNewCOM::Answers(const IID& iid) const {
-    return plat::AnswersOneOf(iid, {IID_IUnknown, IID_IWhatNewCOM});
+    return plat::AnswersOneOf(iid, {IID_IUnknown, IID_IWhatNewCOM, IID_IWhatNewCOM2});
 }
 
 void TWhatNewCOM::SetModal(bool Value) {
@@ -98,25 +105,38 @@ void TWhatNewCOM::ShowNews(const char* ProductName) {
 bool TWhatNewCOM::CheckUpdate(const char* ProductName, const char* Version, const char* URL) {
     std::string product = Text(ProductName), version = Text(Version), url = Text(URL);
     bool result = false;
-    if (!Guarded([&] {
-            c_.State.CheckURL = url;
-            c_.State.CurrentProduct = product;
-            c_.State.InstalledVersion = version;
-            result = CheckWhatsNew(url, c_.State, c_.Env);
-        }))
+    if (!Guarded(
+            [&] {
+                c_.State.CheckURL = url;
+                c_.State.CurrentProduct = product;
+                c_.State.InstalledVersion = version;
+                result = CheckWhatsNew(url, c_.State, c_.Env);
+            },
+            &c_.State))
         return false;
     return result;
 }
 
 void TWhatNewCOM::CheckUpdateAndShowNews(const char* ProductName, const char* Version, const char* URL) {
     std::string product = Text(ProductName), version = Text(Version), url = Text(URL);
-    Guarded([&] {
-        c_.State.CheckURL = url;
-        c_.State.CurrentProduct = product;
-        c_.State.InstalledVersion = version;
-        CheckWhatsNew(url, c_.State, c_.Env);
-        ShowNewsWindow(c_.State, c_.Env);
-    });
+    // An error of the check ends the operation before the window; one of the window is no failed check.
+    if (Guarded(
+            [&] {
+                c_.State.CheckURL = url;
+                c_.State.CurrentProduct = product;
+                c_.State.InstalledVersion = version;
+                CheckWhatsNew(url, c_.State, c_.Env);
+            },
+            &c_.State))
+        Guarded([&] { ShowNewsWindow(c_.State, c_.Env); });
+}
+
+int32_t TWhatNewCOM::GetLastCheckOutcome() {
+    return static_cast<int32_t>(c_.State.LastCheck);
+}
+
+const char* TWhatNewCOM::GetLastCheckError() {
+    return c_.State.LastCheckError.c_str();
 }
 
 } // namespace heraldex

@@ -21,7 +21,7 @@ void InitComponent(TNotifierComponent& C, TCheckEnvironment Env);
 // The Windows directory stand-in: $XDG_DATA_HOME/brindlewood (else ~/.local/share/brindlewood).
 std::string WindowsDirectory();
 
-class TWhatNewCOM final : public plat::ComImpl<IWhatNewCOM> {
+class TWhatNewCOM final : public plat::ComImpl<IWhatNewCOM2> {
 public:
     explicit TWhatNewCOM(TNotifierComponent& C = Component()) : c_(C) {}
 
@@ -32,6 +32,8 @@ public:
     void ShowNews(const char* ProductName) override;
     bool CheckUpdate(const char* ProductName, const char* Version, const char* URL) override;
     void CheckUpdateAndShowNews(const char* ProductName, const char* Version, const char* URL) override;
+    int32_t GetLastCheckOutcome() override;
+    const char* GetLastCheckError() override;
 
 protected:
     bool Answers(const IID& iid) const override;

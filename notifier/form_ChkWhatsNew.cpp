@@ -127,7 +127,8 @@ void Tfrm_ChkWhatsNew::reject() {
 }
 
 void ShowChkWhatsNew(TChkWhatsNew& Check) {
-    if (!plat::EnsureApplication()) {
+    // Headless no one sees the window, so its error text need not stay up for two seconds.
+    if (plat::CurrentUiMode() == plat::UiMode::Headless || !plat::EnsureApplication()) {
         RunCheckWithoutWindow(Check);
         return;
     }

@@ -55,7 +55,7 @@ private:
     bool busyCursor_ = false;
 };
 
-// Shows the window modally for Check and returns once it has closed; without a widget
+// Shows the window modally for Check and returns once it has closed; headless or without a widget
 // application the check runs windowless.
 void ShowChkWhatsNew(TChkWhatsNew& Check);
 

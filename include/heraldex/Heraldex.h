@@ -32,3 +32,20 @@ struct IWhatNewCOM : IUnknown {
 protected:
     ~IWhatNewCOM() = default;
 };
+
+inline constexpr IID IID_IWhatNewCOM2 = {
+    0x4A9E1B39, 0x6B12, 0x11D7, {0x8A, 0x3C, 0x5E, 0x21, 0xD7, 0xF0, 0x4B, 0x96}};
+
+// The notifier's object also answers this extension, which adds slots after IWhatNewCOM's seven,
+// so a host can tell a failed check from one that found nothing new: CheckUpdate returns false
+// for both.
+struct IWhatNewCOM2 : IWhatNewCOM {
+    enum CheckOutcome : int32_t { NoCheck = 0, FoundNews = 1, NothingNew = 2, CheckFailed = 3 };
+    // How the last CheckUpdate or CheckUpdateAndShowNews of the process ended.
+    virtual int32_t GetLastCheckOutcome() = 0;
+    // Why the last check failed (empty otherwise); the text stays valid until the next check.
+    virtual const char* GetLastCheckError() = 0;
+
+protected:
+    ~IWhatNewCOM2() = default;
+};

@@ -11,7 +11,7 @@ namespace plat {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = HttpClient::Clock;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -20,27 +20,38 @@ void GlobalInit() {
 
 // What the callbacks see; they only record, the loop in Get acts.
 struct Progress {
+    Progress(HttpBody* b, const std::function<Clock::time_point()>& n) : body(b), now(n) {}
     HttpBody* body;
+    const std::function<Clock::time_point()>& now;
     bool connected = false;
-    Clock::time_point lastActivity = Clock::now();
+    Clock::time_point lastActivity = now();
+    HttpFraming framing;
+    std::string refused; // why the headers ended the transfer
 };
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* p = static_cast<Progress*>(user);
-    p->lastActivity = Clock::now();
+    p->lastActivity = p->now();
     return p->body->Append({data, size * count}) ? size * count : 0;
 }
 
-size_t OnHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Progress*>(user)->lastActivity = Clock::now();
-    return size * count;
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* p = static_cast<Progress*>(user);
+    p->lastActivity = p->now();
+    p->refused = p->framing.Check({data, size * count});
+    return p->refused.empty() ? size * count : 0;
 }
 
 int OnConnected(void* user, char*, char*, int, int) {
     auto* p = static_cast<Progress*>(user);
     p->connected = true;
-    p->lastActivity = Clock::now();
+    p->lastActivity = p->now();
     return CURL_PREREQFUNC_OK;
+}
+
+std::string SecondsText(int ms) {
+    int s = (ms + 999) / 1000;
+    return std::to_string(s) + (s == 1 ? " second" : " seconds");
 }
 
 struct HeaderList {
@@ -87,7 +98,8 @@ void HttpClient::Get(const std::string& Url) {
 
     body_ = HttpBody(MaxBodySize);
     status_ = 0;
-    Progress progress{&body_};
+    Progress progress(&body_, Now);
+    const Clock::time_point start = Now();
     CURL* e = handles_->easy;
     curl_easy_reset(e);
     std::string url = target.Url();
@@ -139,6 +151,7 @@ void HttpClient::Get(const std::string& Url) {
 
     bool notifiedConnect = false;
     bool idle = false;
+    bool overdue = false;
     for (;;) {
         int running = 0;
         curl_multi_perform(m, &running);
@@ -147,7 +160,12 @@ void HttpClient::Get(const std::string& Url) {
             owner_.OnConnect();
         }
         if (!running) break;
-        if (Clock::now() - progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
+        const Clock::time_point now = Now();
+        if (now - start >= std::chrono::milliseconds(OverallTimeOut)) {
+            overdue = true;
+            break;
+        }
+        if (now - progress.lastActivity > std::chrono::milliseconds(TimeOut)) {
             idle = true;
             break;
         }
@@ -157,7 +175,7 @@ void HttpClient::Get(const std::string& Url) {
     }
 
     CURLcode result = CURLE_OK;
-    if (!idle) {
+    if (!idle && !overdue) {
         int left = 0;
         while (CURLMsg* msg = curl_multi_info_read(m, &left))
             if (msg->msg == CURLMSG_DONE) result = msg->data.result;
@@ -165,6 +183,8 @@ void HttpClient::Get(const std::string& Url) {
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status_);
 
     bool connected = progress.connected;
+    if (overdue) throw HttpError("The download did not end within " + SecondsText(OverallTimeOut));
+    if (!progress.refused.empty()) throw HttpError(progress.refused);
     if (idle || result == CURLE_OPERATION_TIMEDOUT) {
         if (connected) throw HttpError("Socket capture aborted");
         curl_off_t lookup = 0;
@@ -195,13 +215,18 @@ void HttpClient::Get(const std::string& Url) {
         if (body_.Overflowed()) throw HttpError(kBodyTooLarge);
         break;
     case CURLE_UNSUPPORTED_PROTOCOL:
-        throw HttpError("Redirected to a URL that is not http");
+        // Also what an answer without a status line (HTTP/0.9) ends in.
+        if (!progress.framing.Location().empty())
+            throw HttpError("Redirected to '" + progress.framing.Location() + "', which is not an http URL");
+        throw HttpError("The server's answer is not valid HTTP");
     case CURLE_WEIRD_SERVER_REPLY:
-        throw HttpError("The server's answer is not HTTP");
+        throw HttpError("The server's answer is not valid HTTP");
     case CURLE_RECV_ERROR:
+        throw HttpError("The connection was reset during the transfer");
     case CURLE_GOT_NOTHING:
+        throw HttpError("The server closed the connection without an answer");
     case CURLE_PARTIAL_FILE:
-        throw HttpError("Socket capture aborted");
+        throw HttpError("The server's answer ended before its announced length");
     default:
         break;
     }

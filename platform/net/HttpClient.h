@@ -7,6 +7,7 @@
 // therefore made on the caller's thread, from inside Get, and no second thread exists.
 #include "platform/net/HttpResponse.h"
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -34,8 +35,14 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
+    using Clock = std::chrono::steady_clock;
+
     int Port = 80;       // for URLs that name no scheme and no port
     int TimeOut = 10000; // ms without progress while connecting or between two packets
+    // ms from the start of Get to its end, however the server paces its bytes.
+    int OverallTimeOut = 60000;
+    // The time the limits are measured in; tests pass a virtual clock.
+    std::function<Clock::time_point()> Now = [] { return Clock::now(); };
     size_t MaxBodySize = 4u << 20;
     int MaxRedirects = 5; // 301, 302, 303, 307 and 308 are followed, to http URLs only
     std::string Proxy;    // host; empty for a direct connection
@@ -45,7 +52,9 @@ public:
     std::function<void()> ProcessMessages;
 
     // Fetches Url. An HTTP answer ends in OnSuccess or OnFailure; a refused or timed-out
-    // connection in OnConnectionFailed and then an HttpError; any other trouble in an HttpError.
+    // connection in OnConnectionFailed and then an HttpError; any other trouble (a reset, an
+    // answer that is not HTTP, cut short, too large, chunked or with two lengths, a redirect away
+    // from http, the overall limit) in an HttpError and no notification.
     void Get(const std::string& Url);
 
     const std::string& Body() const { return body_.Text(); }

@@ -23,6 +23,21 @@ enum class HttpOutcome { Success, Failure };
 // without a notification.
 HttpOutcome ClassifyStatus(long Status);
 
+// Reads the header lines of each answer (the status line starts a new answer, as after a
+// redirect) and refuses a framing an HTTP/1.0 client cannot trust: a transfer coding, a length
+// that is not a number, or two lengths that differ.
+class HttpFraming {
+public:
+    // Empty when the line is acceptable, else why the answer is refused.
+    std::string Check(std::string_view Line);
+    // The last Location header seen, for telling where a refused redirect pointed.
+    const std::string& Location() const { return location_; }
+
+private:
+    std::string length_;
+    std::string location_;
+};
+
 class HttpBody {
 public:
     explicit HttpBody(size_t Cap) : cap_(Cap) {}

@@ -36,6 +36,12 @@ HttpTarget ParseHttpUrl(const std::string& Url, int ConfiguredPort) {
     std::string scheme = colon == std::string::npos ? "" : Lower(Url.substr(0, colon));
     if (scheme == "https") throw HttpError("HTTP Secure Socket is not supported");
     if (scheme == "http") t.Port = 80;
+    // "host:81/x" has no scheme, "ftp://host/x" has one the client does not speak.
+    bool named = colon != std::string::npos && colon > 0 && Url.compare(colon, 3, "://") == 0 &&
+                 std::all_of(scheme.begin(), scheme.end(), [](unsigned char c) {
+                     return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                 });
+    if (named && scheme != "http") throw HttpError("Only http URLs can be fetched, not '" + scheme + "'");
 
     size_t slashes = Url.find("//");
     size_t hostStart = slashes == std::string::npos ? 0 : slashes + 2;

@@ -15,7 +15,8 @@ struct HttpTarget {
 
 // ConfiguredPort applies to URLs without a scheme; "http" means 80 and an explicit ":port"
 // overrides both. Raises HttpError "Empty URL", "HTTP Secure Socket is not supported",
-// "Null Remote Address" (no host) or "Invalid URL" (a bad port, blanks or control characters).
+// "Only http URLs can be fetched, not '%s'" (another scheme), "Null Remote Address" (no host) or
+// "Invalid URL" (a bad port, blanks or control characters).
 HttpTarget ParseHttpUrl(const std::string& Url, int ConfiguredPort);
 
 } // namespace plat

@@ -4,12 +4,18 @@
 #include "tests/ini/TempFolder.h"
 #include "tests/notifiercheck/TinyHttpServer.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <ostream>
 
 namespace {
 
 using heraldex::test::Answer;
+using heraldex::test::CannedAnswer;
 using heraldex::test::TinyHttpServer;
 
 using hosttest::HostRun;
@@ -91,13 +97,130 @@ TEST_F(HostNews, CheckAndShowInOneProcessSelectsTheUpdate) {
     EXPECT_TRUE(Has(r.out, "[x] Pictavio\n")) << r.out;
 }
 
-TEST_F(HostNews, FailedConnectionIsToldAndTheFreshProfileStillCountsAsNews) {
-    ASSERT_EQ(Host("news register").status, 0);
-    HostRun r = Host(
-        "news check Pictavio 2.0 http://127.0.0.1:" + std::to_string(TinyHttpServer::ClosedPort()) + "/x");
-    EXPECT_TRUE(Has(r.err, "[Error] Connect Internet is failed!")) << r.err;
-    EXPECT_TRUE(Has(r.out, "the check found news or an update")) << r.out;
+// What `news check` makes of each server: its exit status (0 news or an update, 1 nothing new,
+// 2 the check failed), what it says, and a local copy that only a news file replaces.
+struct CheckCase {
+    const char* Name;
+    std::vector<CannedAnswer> Answers; // none: the URL below as it is
+    std::string Url;                   // path on the server, or a whole URL
+    int Status;
+    std::string Says; // on stdout for 0 and 1, on stderr for 2
+};
+
+std::ostream& operator<<(std::ostream& os, const CheckCase& c) {
+    return os << c.Name;
 }
+
+class HostNewsCheck : public HostNews, public ::testing::WithParamInterface<CheckCase> {};
+
+const std::string kOldCopy = "[Info]\r\nUpdateDate=1999-01-01\r\n";
+
+TEST_P(HostNewsCheck, ExitsWithItsOutcome) {
+    const CheckCase& c = GetParam();
+    ASSERT_EQ(Host("news register").status, 0);
+    std::filesystem::create_directories(dir / "data/brindlewood");
+    const std::string copy = dir / "data/brindlewood/whatsnew.new";
+    { std::ofstream(copy, std::ios::binary) << kOldCopy; }
+    std::unique_ptr<TinyHttpServer> server;
+    std::string url = c.Url;
+    if (!c.Answers.empty()) {
+        server = std::make_unique<TinyHttpServer>(c.Answers);
+        url = server->Url(c.Url);
+    }
+    HostRun r = Host("news check Pictavio 2.1 '" + url + "'");
+    EXPECT_EQ(r.status, c.Status) << r.out << r.err;
+    if (c.Status == 2) {
+        EXPECT_TRUE(Has(r.err, "somnex: the check failed: " + c.Says + "\n")) << r.err;
+        EXPECT_EQ(r.out, "");
+        std::ifstream in(copy, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kOldCopy) << "the local copy is kept";
+    } else {
+        EXPECT_EQ(r.out, c.Says + "\n") << r.err;
+    }
+}
+
+std::string Closed() {
+    return "http://127.0.0.1:" + std::to_string(TinyHttpServer::ClosedPort()) + "/whatsnew.ini";
+}
+
+CannedAnswer Raw(std::string bytes, bool reset = false) {
+    return CannedAnswer(std::move(bytes), false, reset);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, HostNewsCheck,
+    ::testing::Values(
+        CheckCase{"News", {Answer(200, kNewsBody)}, "/whatsnew.ini", 0, "the check found news or an update"},
+        CheckCase{"NothingNew",
+                  {Answer(200, "[Info]\r\nUpdateDate=1999-12-31\r\nProduceCount=1\r\n"
+                               "[Produce1]\r\nName=Pictavio\r\nVersion=2.1\r\n")},
+                  "/whatsnew.ini",
+                  1,
+                  "the check found nothing new"},
+        CheckCase{"Down", {}, Closed(), 2, "Connection Failed"},
+        CheckCase{
+            "NotFound", {Answer(404, "<h1>Not found</h1>")}, "/", 2, "The server answered with status 404"},
+        CheckCase{"LoginPage",
+                  {Answer(200, "<html><body><form>Password:</form></body></html>")},
+                  "/",
+                  2,
+                  "The answer is not a news file: line 1 is not INI text"},
+        CheckCase{
+            "EmptyBody", {Answer(200, "")}, "/", 2, "The answer is not a news file: the answer is empty"},
+        CheckCase{"RandomBytes",
+                  {Answer(200, std::string("\x7f\x45\x4c\x46\x02\x01\x01\0\0\0", 10))},
+                  "/",
+                  2,
+                  "The answer is not a news file: the answer holds binary data"},
+        CheckCase{"Reset",
+                  {Raw("HTTP/1.0 200 OK\r\nContent-Length: 500\r\n\r\n[Info]", true)},
+                  "/",
+                  2,
+                  "The connection was reset during the transfer"},
+        CheckCase{"BadStatusLine",
+                  {Raw("HELLO THERE\r\n\r\n" + kNewsBody)},
+                  "/",
+                  2,
+                  "The server's answer is not valid HTTP"},
+        CheckCase{"CutBody",
+                  {Raw("HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n" + kNewsBody)},
+                  "/",
+                  2,
+                  "The server's answer ended before its announced length"},
+        CheckCase{"OverTheCap",
+                  {Raw("HTTP/1.0 200 OK\r\n\r\n" + kNewsBody + std::string(5u << 20, ';'))},
+                  "/",
+                  2,
+                  "The server's answer is too large"},
+        CheckCase{"Chunked",
+                  {Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n[Info]\r\n\r\n0\r\n\r\n")},
+                  "/",
+                  2,
+                  "The server sent its answer in chunks, which HTTP/1.0 does not allow"},
+        CheckCase{"ConflictingLengths",
+                  {Raw("HTTP/1.0 200 OK\r\nContent-Length: 8\r\nContent-Length: 9\r\n\r\n[Info]\r\n")},
+                  "/",
+                  2,
+                  "The server's answer gives two different lengths"},
+        CheckCase{"RedirectToFile",
+                  {Answer(302, "", "Location: file:///etc/hostname\r\n")},
+                  "/",
+                  2,
+                  "Redirected to 'file:///etc/hostname', which is not an http URL"},
+        CheckCase{"RedirectToFtp",
+                  {Answer(301, "", "Location: ftp://127.0.0.1/whatsnew.ini\r\n")},
+                  "/",
+                  2,
+                  "Redirected to 'ftp://127.0.0.1/whatsnew.ini', which is not an http URL"},
+        CheckCase{"RedirectToHttps",
+                  {Answer(302, "", "Location: https://127.0.0.1/whatsnew.ini\r\n")},
+                  "/",
+                  2,
+                  "Redirected to 'https://127.0.0.1/whatsnew.ini', which is not an http URL"},
+        CheckCase{"HttpsUrl", {}, "https://127.0.0.1/whatsnew.ini", 2, "HTTP Secure Socket is not supported"},
+        CheckCase{
+            "FtpUrl", {}, "ftp://127.0.0.1/whatsnew.ini", 2, "Only http URLs can be fetched, not 'ftp'"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(HostNews, DueAndOptionsAskAndPrint) {
     ASSERT_EQ(Host("news register").status, 0);

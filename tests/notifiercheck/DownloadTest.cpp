@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -177,7 +178,31 @@ INSTANTIATE_TEST_SUITE_P(
                      2000,
                      false},
         DownloadCase{
-            "Https", Where::Https, {}, "Error", {"HTTP Secure Socket is not supported"}, {}, 2000, false}),
+            "Https", Where::Https, {}, "Error", {"HTTP Secure Socket is not supported"}, {}, 2000, false},
+        DownloadCase{"LoginPage",
+                     Where::Server,
+                     {Answer(200, "<!DOCTYPE html>\n<html><form action=\"login\"></form></html>\n")},
+                     "Error",
+                     {"Connect...", "The answer is not a news file: line 1 is not INI text"},
+                     {},
+                     2000,
+                     false},
+        DownloadCase{"EmptyBody",
+                     Where::Server,
+                     {Answer(200, "")},
+                     "Error",
+                     {"Connect...", "The answer is not a news file: the answer is empty"},
+                     {},
+                     2000,
+                     false},
+        DownloadCase{"RandomBytes",
+                     Where::Server,
+                     {Answer(200, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))},
+                     "Error",
+                     {"Connect...", "The answer is not a news file: the answer holds binary data"},
+                     {},
+                     2000,
+                     false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(Download, AFailedWriteTurnsOkIntoError) {
@@ -200,7 +225,7 @@ TEST(Download, AFailedWriteTurnsOkIntoError) {
 
 TEST(Download, ClosingDuringTheTransferWaitsForItsEnd) {
     somnex::test::TempFolder dir;
-    TinyHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n" + kBody}});
+    TinyHttpServer server({CannedAnswer("HTTP/1.0 200 OK\r\n\r\n" + kBody)});
     TChkWhatsNew check;
     check.NewsFile = dir / "whatsnew.new";
     check.URL = server.Url("/");
@@ -317,6 +342,7 @@ TEST_F(Check, ADownloadWithNewsRecordsTheCheckAndTheNewsDate) {
     TinyHttpServer server({Answer(200, kNews)});
     BoxRecorder boxes;
     EXPECT_TRUE(CheckWhatsNew(server.Url("/whatsnew.ini"), state, env));
+    EXPECT_EQ(state.LastCheck, TCheckOutcome::Found);
     EXPECT_TRUE(boxes.Boxes.empty());
     EXPECT_EQ(Schedule().LastUpdateDate, EncodeDate(2026, 12, 10));
     EXPECT_EQ(Saved().PreviousDate, "2026-12-01");
@@ -324,30 +350,113 @@ TEST_F(Check, ADownloadWithNewsRecordsTheCheckAndTheNewsDate) {
     EXPECT_FALSE(state.BaseParam.HasUpdate);
 }
 
-TEST_F(Check, AFailedFirstDownloadEvaluatesTheMissingCopyAsTodaysNews) {
-    TinyHttpServer server({Answer(404, "")});
+TEST_F(Check, AnOlderNewsFileFindsNothingNew) {
+    TBaseParam seen;
+    seen.PreviousDate = "2026-12-05";
+    state.BaseParam = seen;
+    TinyHttpServer server({Answer(200, kNews)});
     BoxRecorder boxes;
-    EXPECT_TRUE(CheckWhatsNew(server.Url("/whatsnew.ini"), state, env));
-    EXPECT_EQ(boxes.Boxes, std::vector<Box>{kFailureBox});
-    EXPECT_EQ(Schedule().LastUpdateDate, 36526.0) << "a failed check is not recorded";
-    EXPECT_EQ(Saved().PreviousDate, "2026-12-10");
+    EXPECT_FALSE(CheckWhatsNew(server.Url("/whatsnew.ini"), state, env));
+    EXPECT_EQ(state.LastCheck, TCheckOutcome::NothingNew);
+    const Box nothing{"Prompt", "Can't fond any upgrade.", plat::MB_OK | plat::MB_ICONINFORMATION};
+    EXPECT_EQ(boxes.Boxes, std::vector<Box>{nothing});
+    EXPECT_EQ(Schedule().LastUpdateDate, EncodeDate(2026, 12, 10)) << "the check itself succeeded";
 }
 
-TEST_F(Check, AFailedDownloadWithAnOldCopyFindsNothing) {
+TEST_F(Check, AFailedFirstDownloadIsAFailedCheck) {
+    TinyHttpServer server({Answer(404, "")});
+    BoxRecorder boxes;
+    EXPECT_FALSE(CheckWhatsNew(server.Url("/whatsnew.ini"), state, env));
+    EXPECT_EQ(boxes.Boxes, std::vector<Box>{kFailureBox}) << "no evaluation follows a failed download";
+    EXPECT_EQ(state.LastCheck, TCheckOutcome::Failed);
+    EXPECT_EQ(state.LastCheckError, "The server answered with status 404");
+    EXPECT_EQ(Schedule().LastUpdateDate, 36526.0) << "a failed check is not recorded";
+    EXPECT_EQ(Saved().PreviousDate, "2000-01-01");
+    EXPECT_FALSE(state.BaseParam.HasNews);
+}
+
+// A good local copy, already seen, and a download that goes wrong in each way: the check
+// fails with its reason and the copy stays as it was.
+struct FailedCheckCase {
+    const char* Name;
+    CannedAnswer Sent; // empty Bytes: nothing listens
+    std::string Error;
+};
+
+std::ostream& operator<<(std::ostream& os, const FailedCheckCase& c) {
+    return os << c.Name;
+}
+
+class FailedCheck : public Check, public ::testing::WithParamInterface<FailedCheckCase> {};
+
+TEST_P(FailedCheck, KeepsTheLocalCopyAndFindsNothing) {
     std::filesystem::create_directories(dir / "data");
-    WriteFile(state.NewsFileName, "[Info]\r\nUpdateDate=2026-10-01\r\n");
+    const std::string copy = "[Info]\r\nUpdateDate=2026-11-01\r\n";
+    WriteFile(state.NewsFileName, copy);
     TBaseParam seen;
     seen.PreviousDate = "2026-11-01";
     SaveBaseParam(seen, env.Store);
     state.BaseParam = seen;
+    std::unique_ptr<TinyHttpServer> server;
+    std::string url = "http://127.0.0.1:" + std::to_string(TinyHttpServer::ClosedPort()) + "/";
+    if (!GetParam().Sent.Bytes.empty()) {
+        server = std::make_unique<TinyHttpServer>(std::vector<CannedAnswer>{GetParam().Sent});
+        url = server->Url("/whatsnew.ini");
+    }
     BoxRecorder boxes;
-    EXPECT_FALSE(
-        CheckWhatsNew("http://127.0.0.1:" + std::to_string(TinyHttpServer::ClosedPort()) + "/", state, env));
-    EXPECT_EQ(boxes.Boxes, (std::vector<Box>{kConnectBox,
-                                             {"Prompt", "Can't fond any upgrade.",
-                                              plat::MB_OK | plat::MB_ICONINFORMATION}}));
+    EXPECT_FALSE(CheckWhatsNew(url, state, env));
+    EXPECT_EQ(state.LastCheck, TCheckOutcome::Failed);
+    EXPECT_EQ(state.LastCheckError, GetParam().Error);
+    for (const Box& b : boxes.Boxes) EXPECT_NE(b.Caption, "Prompt") << b.Text;
+    EXPECT_FALSE(state.BaseParam.HasNews) << "the old copy, dated as seen, would have counted as news";
     EXPECT_EQ(Saved().PreviousDate, "2026-11-01");
-    EXPECT_EQ(ReadFile(state.NewsFileName), "[Info]\r\nUpdateDate=2026-10-01\r\n");
+    EXPECT_EQ(ReadFile(state.NewsFileName), copy);
+    EXPECT_EQ(dir.Listing(), "data;registry.db;");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedCheck,
+    ::testing::Values(
+        FailedCheckCase{"Refused", {}, "Connection Failed"},
+        FailedCheckCase{"NotFound", Answer(404, "<h1>gone</h1>"), "The server answered with status 404"},
+        FailedCheckCase{"LoginPage", Answer(200, "<html><body>Please log in</body></html>"),
+                        "The answer is not a news file: line 1 is not INI text"},
+        FailedCheckCase{"NoInfo", Answer(200, "[News]\r\nNews1=x\r\n"),
+                        "The answer is not a news file: it has no [Info] section"},
+        FailedCheckCase{"BadDate", Answer(200, "[Info]\r\nUpdateDate=yesterday\r\n"),
+                        "The answer is not a news file: its UpdateDate 'yesterday' is not a yyyy-mm-dd date"},
+        FailedCheckCase{"Chunked",
+                        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n[Info]\r\n0\r\n\r\n"},
+                        "The server sent its answer in chunks, which HTTP/1.0 does not allow"},
+        FailedCheckCase{"RedirectToFile", Answer(302, "", "Location: file:///etc/passwd\r\n"),
+                        "Redirected to 'file:///etc/passwd', which is not an http URL"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Check, AStalledDownloadIsAFailedCheckOnAVirtualClock) {
+    // Virtual time: every pass of the client's wait loop is two seconds.
+    auto now = plat::HttpClient::Clock::time_point{};
+    env.ShowProgress = [&](TChkWhatsNew& c) {
+        c.NMHTTP1.Now = [&] { return now; };
+        FakeWindow window(c);
+        c.NMHTTP1.ProcessMessages = [&] { now += std::chrono::seconds(2); };
+        window.Run();
+    };
+    TinyHttpServer server({{"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[Info]", true}});
+    BoxRecorder boxes;
+    EXPECT_FALSE(CheckWhatsNew(server.Url("/"), state, env));
+    EXPECT_EQ(state.LastCheckError, "Socket capture aborted");
+    EXPECT_GT(now - plat::HttpClient::Clock::time_point{}, std::chrono::seconds(10));
+    EXPECT_LE(now - plat::HttpClient::Clock::time_point{}, std::chrono::seconds(16));
+    EXPECT_FALSE(std::filesystem::exists(state.NewsFileName));
+}
+
+TEST_F(Check, ANewsFileWithAByteOrderMarkIsReadWithoutIt) {
+    TinyHttpServer server({Answer(200, "\xEF\xBB\xBF" + kNews)});
+    BoxRecorder boxes;
+    EXPECT_TRUE(CheckWhatsNew(server.Url("/"), state, env));
+    EXPECT_EQ(state.LastCheck, TCheckOutcome::Found);
+    EXPECT_EQ(Saved().PreviousDate, "2026-12-01");
+    EXPECT_EQ(ReadFile(state.NewsFileName).substr(0, 6), "[Info]");
 }
 
 TEST_F(Check, ABadProxyPortEndsTheCheckBeforeAnything) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <ostream>
 
 namespace {
@@ -103,7 +106,7 @@ std::ostream& operator<<(std::ostream& os, const CapCase& c) {
 class BodyCap : public ::testing::TestWithParam<CapCase> {};
 
 TEST_P(BodyCap, ABodyOverTheCapIsAnError) {
-    TinyHttpServer server({{GetParam().Response}});
+    TinyHttpServer server({CannedAnswer(GetParam().Response)});
     Recorder owner;
     HttpClient client(owner);
     client.MaxBodySize = 64;
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Framing, BodyCap,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(HttpClient, ABodyExactlyAtTheCapIsKept) {
-    TinyHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n" + std::string(64, 'x')}});
+    TinyHttpServer server({CannedAnswer("HTTP/1.0 200 OK\r\n\r\n" + std::string(64, 'x'))});
     Recorder owner;
     HttpClient client(owner);
     client.MaxBodySize = 64;
@@ -157,12 +160,142 @@ INSTANTIATE_TEST_SUITE_P(Stalls, SlowServer,
                                                      "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nabc"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(HttpClient, ABodyCutShortOfItsLengthIsNotASuccess) {
-    TinyHttpServer server({{"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[Info]\r\n"}});
+struct RefusedCase {
+    const char* Name;
+    CannedAnswer Sent;
+    const char* Error;
+};
+
+std::ostream& operator<<(std::ostream& os, const RefusedCase& c) {
+    return os << c.Name;
+}
+
+class RefusedAnswer : public ::testing::TestWithParam<RefusedCase> {};
+
+// None of these may reach the owner as a success (or as any answer at all).
+TEST_P(RefusedAnswer, IsAnErrorWithItsReason) {
+    TinyHttpServer server({GetParam().Sent, Answer(200, "second answer")});
     Recorder owner;
     HttpClient client(owner);
-    EXPECT_EQ(GetError(client, server.Url("/")), "Socket capture aborted");
+    EXPECT_EQ(GetError(client, server.Url("/")), GetParam().Error);
     EXPECT_EQ(owner.Events, (std::vector<std::string>{"connect"}));
+}
+
+CannedAnswer Redirect(const std::string& to) {
+    return Answer(302, "", "Location: " + to + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedAnswer,
+    ::testing::Values(
+        RefusedCase{"CutBody",
+                    {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[Info]\r\n"},
+                    "The server's answer ended before its announced length"},
+        RefusedCase{
+            "NoStatusLine", {"[Info]\r\nUpdateDate=2026-12-01\r\n"}, "The server's answer is not valid HTTP"},
+        RefusedCase{"StatusNotANumber",
+                    {"HTTP/1.0 OK fine\r\n\r\n[Info]\r\n"},
+                    "The server's answer is not valid HTTP"},
+        RefusedCase{"Chunked",
+                    {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n6\r\n[Info]\r\n0\r\n\r\n"},
+                    "The server sent its answer in chunks, which HTTP/1.0 does not allow"},
+        RefusedCase{"ChunkedAndLength",
+                    {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\nTransfer-Encoding: chunked\r\n\r\n[Info]"},
+                    "The server sent its answer in chunks, which HTTP/1.0 does not allow"},
+        RefusedCase{"TwoLengths",
+                    {"HTTP/1.0 200 OK\r\nContent-Length: 6\r\nContent-Length: 8\r\n\r\n[Info]\r\n"},
+                    "The server's answer gives two different lengths"},
+        RefusedCase{"NegativeLength",
+                    {"HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\n[Info]"},
+                    "The server's answer is not valid HTTP"},
+        RefusedCase{"LengthNotANumber",
+                    {"HTTP/1.0 200 OK\r\nContent-Length: 6 bytes\r\n\r\n[Info]"},
+                    "The server's answer has an invalid length"},
+        RefusedCase{"Reset",
+                    {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n[Info]", false, true},
+                    "The connection was reset during the transfer"},
+        RefusedCase{"NothingAtAll", {""}, "The server closed the connection without an answer"},
+        RefusedCase{"RedirectToFile", Redirect("file:///etc/passwd"),
+                    "Redirected to 'file:///etc/passwd', which is not an http URL"},
+        RefusedCase{"RedirectToFtp", Redirect("ftp://127.0.0.1/whatsnew.ini"),
+                    "Redirected to 'ftp://127.0.0.1/whatsnew.ini', which is not an http URL"},
+        RefusedCase{"RedirectToHttps", Redirect("https://127.0.0.1/whatsnew.ini"),
+                    "Redirected to 'https://127.0.0.1/whatsnew.ini', which is not an http URL"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(HttpClient, TheSameLengthTwiceIsNoConflict) {
+    TinyHttpServer server({{"HTTP/1.0 200 OK\r\nContent-Length: 6\r\ncontent-length: 006\r\n\r\n[Info]"}});
+    Recorder owner;
+    HttpClient client(owner);
+    EXPECT_EQ(GetError(client, server.Url("/")), "");
+    EXPECT_EQ(client.Body(), "[Info]");
+}
+
+// A virtual clock: each pass of the client's wait loop is one second; the server paces its
+// bytes by the same clock, so no test waits for real time.
+class VirtualClock {
+public:
+    HttpClient::Clock::time_point Now() {
+        std::lock_guard lock(m_);
+        return t_;
+    }
+    void Advance(std::chrono::milliseconds d) {
+        std::lock_guard lock(m_);
+        t_ += d;
+        cv_.notify_all();
+    }
+    // False once stopped.
+    bool WaitUntil(HttpClient::Clock::time_point when) {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return stopped_ || t_ >= when; });
+        return !stopped_;
+    }
+    void Stop() {
+        std::lock_guard lock(m_);
+        stopped_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    HttpClient::Clock::time_point t_{};
+    bool stopped_ = false;
+};
+
+TEST(HttpClient, OneBytePerSecondEndsAtTheOverallLimit) {
+    VirtualClock clock;
+    CannedAnswer trickle{"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n"};
+    trickle.Then = [&](int socket) {
+        for (auto next = clock.Now();;) {
+            if (send(socket, "x", 1, MSG_NOSIGNAL) != 1) return;
+            next += std::chrono::seconds(1);
+            if (!clock.WaitUntil(next)) return;
+        }
+    };
+    TinyHttpServer server({trickle});
+    Recorder owner;
+    HttpClient client(owner);
+    client.Now = [&] { return clock.Now(); };
+    client.ProcessMessages = [&] { clock.Advance(std::chrono::seconds(1)); };
+    const auto start = clock.Now();
+    std::string error = GetError(client, server.Url("/"));
+    clock.Stop();
+    EXPECT_EQ(error, "The download did not end within 60 seconds");
+    EXPECT_EQ(clock.Now() - start, std::chrono::seconds(60));
+    EXPECT_EQ(owner.Events, (std::vector<std::string>{"connect"}));
+    EXPECT_FALSE(client.Busy());
+}
+
+TEST(HttpClient, TheOverallLimitIsTheClientsSetting) {
+    VirtualClock clock;
+    TinyHttpServer server({{"HTTP/1.0 200 OK\r\n\r\n[Info]", true}});
+    Recorder owner;
+    HttpClient client(owner);
+    client.OverallTimeOut = 3000;
+    client.Now = [&] { return clock.Now(); };
+    client.ProcessMessages = [&] { clock.Advance(std::chrono::milliseconds(500)); };
+    EXPECT_EQ(GetError(client, server.Url("/")), "The download did not end within 3 seconds");
 }
 
 TEST(HttpClient, RedirectIsFollowedWithTheCookieTheServerSet) {
@@ -262,6 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"https://www.example.com/", 80, nullptr, 0, "HTTP Secure Socket is not supported"},
         UrlCase{"HTTPS://www.example.com/", 80, nullptr, 0, "HTTP Secure Socket is not supported"},
         UrlCase{"http:///a.ini", 80, nullptr, 0, "Null Remote Address"},
+        UrlCase{"ftp://www.example.com/a.ini", 80, nullptr, 0, "Only http URLs can be fetched, not 'ftp'"},
+        UrlCase{"file:///etc/passwd", 80, nullptr, 0, "Only http URLs can be fetched, not 'file'"},
         UrlCase{"http://host:port/a", 80, nullptr, 0, "Invalid URL"},
         UrlCase{"http://host:70000/a", 80, nullptr, 0, "Invalid URL"},
         UrlCase{"http://host/a b", 80, nullptr, 0, "Invalid URL"},

@@ -1,7 +1,8 @@
 #pragma once
 // A one-thread HTTP server on 127.0.0.1 for the client tests: each connection gets the next
 // canned answer (the last one repeats) and every request is recorded as it arrived. An answer
-// may stall: its bytes go out and the connection then stays open until the server stops.
+// may stall: its bytes go out and the connection then stays open until the server stops; it may
+// end in a reset instead of a close; or a test's own code may go on writing to the socket.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -18,8 +20,12 @@
 namespace heraldex::test {
 
 struct CannedAnswer {
+    CannedAnswer(std::string bytes = "", bool stall = false, bool reset = false)
+        : Bytes(std::move(bytes)), Stall(stall), Reset(reset) {}
     std::string Bytes;
     bool Stall = false;
+    bool Reset = false;
+    std::function<void(int Socket)> Then; // runs after Bytes went out, before the close
 };
 
 inline CannedAnswer Answer(int status, const std::string& body, const std::string& extraHeaders = "") {
@@ -101,6 +107,11 @@ private:
             }
             const CannedAnswer& a = answers_[std::min(n, answers_.size() - 1)];
             (void)!send(c, a.Bytes.data(), a.Bytes.size(), MSG_NOSIGNAL);
+            if (a.Then) a.Then(c);
+            if (a.Reset) {
+                linger l{1, 0};
+                setsockopt(c, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+            }
             if (a.Stall) {
                 // Hold the connection until the client gives up and closes it, or the server stops.
                 while (WaitReadable(c) && read(c, buf, sizeof buf) > 0) {
