@@ -5,7 +5,12 @@
 #include "host/ServerEntry.h"
 #include "platform/com/InprocServer.h"
 
+#include "notifier/NewsFileMake.h"
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace host {
 
@@ -37,11 +42,41 @@ int CheckResult(IWhatNewCOM2& news) {
     }
 }
 
+// A file tool, like the picture commands: it uses the news file class directly.
+int Make(const Args& args) {
+    std::string description, output;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size())
+            output = args[++i];
+        else if (int r = TakeOnePositional(args[i], description); r != kOk)
+            return r;
+    }
+    if (description.empty() || output.empty()) return Fail("news make needs DESCRIPTION -o OUTPUT", kUsage);
+    std::error_code ec;
+    if (std::filesystem::equivalent(description, output, ec))
+        return Fail("the output '" + output + "' is the description itself");
+    std::ifstream in(description, std::ios::binary);
+    if (!in || std::filesystem::is_directory(description)) return Fail("cannot read '" + description + "'");
+    std::string json(std::istreambuf_iterator<char>(in), {});
+    try {
+        std::filesystem::path folder = std::filesystem::path(description).parent_path();
+        heraldex::TNewsDescription d = heraldex::ReadNewsDescription(json, folder);
+        heraldex::MakeNewsFile(d, output);
+        std::printf("wrote %s: %zu news item%s, %zu product%s, dated %s\n", output.c_str(), d.News.size(),
+                    d.News.size() == 1 ? "" : "s", d.Products.size(), d.Products.size() == 1 ? "" : "s",
+                    d.UpdateDate.empty() ? "today" : d.UpdateDate.c_str());
+    } catch (const std::exception& e) {
+        return Fail(description + ": " + e.what());
+    }
+    return kOk;
+}
+
 int News(const Args& args) {
     if (args.empty()) return Fail("news needs an action (see 'somnex news --help')", kUsage);
     const std::string& action = args[0];
     if (action == "register" || action == "unregister")
         return RunRegistration(Args(args.begin() + 1, args.end()), "libheraldex.so", action == "register");
+    if (action == "make") return Make(Args(args.begin() + 1, args.end()));
 
     struct Action {
         const char* name;
@@ -88,6 +123,7 @@ const HostCommandRegistrar command(
      "  check-show PRODUCT VERSION URL  the same, then the news window\n"
      "  show PRODUCT                 the news window from the local news file\n"
      "  options PRODUCT              the connection settings dialog\n"
+     "  make DESCRIPTION -o OUTPUT   write a news file from a JSON description (see docs/news-file.md)\n"
      "Without a display the windows are printed instead of shown.",
      News});
 } // namespace

@@ -222,6 +222,36 @@ INSTANTIATE_TEST_SUITE_P(
             "FtpUrl", {}, "ftp://127.0.0.1/whatsnew.ini", 2, "Only http URLs can be fetched, not 'ftp'"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(HostNews, AMadeNewsFileServesAsTheCheckersNews) {
+    ASSERT_EQ(Host("news register").status, 0);
+    std::filesystem::current_path(dir.Dir()); // the folder restores the old one
+    {
+        std::ofstream(dir / "news.json") << R"({"date": "2026-12-01",
+          "news": [{"date": "2026-12-01", "text": "Pictavio 2.1 is out"}],
+          "products": [{"name": "Pictavio", "version": "2.1", "size": "3 MB", "whatsNewFile": "notes.txt"},
+                       {"name": "Vectavio", "version": "1.5", "license": "Freeware"}]})";
+        std::ofstream(dir / "notes.txt") << "Faster builds.";
+    }
+    HostRun make = Host("news make news.json -o whatsnew.new");
+    ASSERT_EQ(make.status, 0) << make.err;
+    EXPECT_EQ(make.out, "wrote whatsnew.new: 1 news item, 2 products, dated 2026-12-01\n");
+    std::ifstream in(dir / "whatsnew.new", std::ios::binary);
+    TinyHttpServer server({Answer(200, std::string(std::istreambuf_iterator<char>(in), {}))});
+
+    HostRun check = Host("news check Pictavio 2.0 '" + server.Url("/whatsnew.new") + "'");
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_TRUE(Has(check.err, "* New Version: 2.1\n* File Size: 3 MB\n")) << check.err;
+    HostRun show = Host("news show Pictavio");
+    EXPECT_TRUE(Has(show.out, "  2026-12-01 Pictavio 2.1 is out\n")) << show.out;
+    EXPECT_TRUE(Has(show.out, "  Vectavio\n    Version: 1.5\n    License: Freeware\n")) << show.out;
+
+    HostRun bad = Host("news make notes.txt -o other.new");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_TRUE(Has(bad.err, "somnex: notes.txt: not JSON: ")) << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.new"));
+    EXPECT_EQ(Host("news make news.json -o news.json").status, 1) << "the description is never overwritten";
+}
+
 TEST_F(HostNews, DueAndOptionsAskAndPrint) {
     ASSERT_EQ(Host("news register").status, 0);
     HostRun due = Host("news due Pictavio");
