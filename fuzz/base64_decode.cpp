@@ -1,7 +1,7 @@
 // Base64Decode takes any text: a result of three bytes per group at most, or the format error;
 // decoding what Base64Encode made gives back the input.
 #include "shared/ini/Base64.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdint>
 #include <cstdlib>

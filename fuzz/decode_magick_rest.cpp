@@ -2,7 +2,7 @@
 // picks the extension, the rest is the file. Any bytes must decode or raise EngineError.
 #include "engine/decoders/PictureLoader.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <iterator>
 #include <string>

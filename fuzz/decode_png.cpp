@@ -1,7 +1,7 @@
 // Hostile input for the .png picture decoder: any bytes must decode or raise EngineError.
 #include "engine/decoders/PictureLoader.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

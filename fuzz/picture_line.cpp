@@ -3,7 +3,7 @@
 #include "FuzzTempFile.h"
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "platform/profile/Profile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdint>
 

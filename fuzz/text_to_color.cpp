@@ -1,6 +1,6 @@
 // TextToColor gives a colour or the integer error, and a colour's text reads back as that colour.
 #include "shared/ini/ColorText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "notifier/NewsBodyCheck.h"
 #include "notifier/NewsFileWrite.h"
 #include "platform/ui/MessageBox.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <charconv>
 #include <exception>

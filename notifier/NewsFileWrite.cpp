@@ -1,6 +1,6 @@
 #include "notifier/NewsFileWrite.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <fcntl.h>
 #include <unistd.h>

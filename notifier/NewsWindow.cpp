@@ -4,7 +4,7 @@
 #include "notifier/Unit_WhatsNewCommFun.h"
 #include "notifier/Unit_Whatsnew.h"
 #include "platform/ui/MessageBox.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <exception>
 

@@ -1,6 +1,6 @@
 #include "notifier/RtfReader.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #include "notifier/Unit_WhatsNewCommFun.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <bit>
 #include <cstring>

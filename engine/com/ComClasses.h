@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/com/ClassFactory.h"
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 
 namespace somnex {
 

@@ -2,7 +2,7 @@
 
 #include "engine/compiler/PackageFile.h"
 #include "platform/fs/FileSystem.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdio>
 

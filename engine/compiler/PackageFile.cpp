@@ -1,6 +1,6 @@
 #include "engine/compiler/PackageFile.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include "engine/imaging/SlideRecipes.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

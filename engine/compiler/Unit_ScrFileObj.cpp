@@ -6,7 +6,7 @@
 #include "engine/imaging/ImgOps.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/raster/Canvas.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <filesystem>
 #include <fstream>

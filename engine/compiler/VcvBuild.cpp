@@ -1,7 +1,7 @@
 #include "engine/compiler/VcvBuild.h"
 
 #include "platform/fs/FileSystem.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

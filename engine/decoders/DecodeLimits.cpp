@@ -1,6 +1,6 @@
 #include "engine/decoders/DecodeLimits.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

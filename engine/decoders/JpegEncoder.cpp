@@ -1,7 +1,7 @@
 #include "engine/decoders/JpegCodec.h"
 #include "engine/decoders/JpegError.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdlib>
 

@@ -3,7 +3,7 @@
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/decoders/Decoders.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "engine/imaging/ImgGeometry.h"
 
 #include "engine/core/SharedRandom.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "engine/imaging/ImgGeometry.h"
 #include "engine/imaging/RowKernels.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstring>
 

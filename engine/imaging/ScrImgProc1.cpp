@@ -6,7 +6,7 @@
 #include "engine/imaging/ImgOps.h"
 #include "platform/raster/BitmapFile.h"
 #include "platform/raster/Canvas.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

@@ -1,6 +1,6 @@
 #include "engine/preview/MediaPlayerClock.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <exception>
 

@@ -11,7 +11,7 @@
 #include "engine/preview/PreviewHelpers.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/raster/Canvas.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <charconv>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "engine/preview/form_VcvEnginePreview.h"
 
 #include "engine/preview/PreviewFlags.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

@@ -1,7 +1,8 @@
 #pragma once
 // TIScrProject: the project object that has no project file behind it. It answers IScrProject,
 // and every operation fails with the abstract-operation error; the INI classes replace them all.
-#include "engine/com/Unit_Somnex.h"
+#include "brindlewood/EngineError.h"
+#include "engine/core/EngineServices.h"
 #include "platform/com/ComObject.h"
 #include "somnex/ScrProject.h"
 

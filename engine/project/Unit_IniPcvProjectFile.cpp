@@ -3,7 +3,7 @@
 #include "platform/path/Path.h"
 #include "shared/ini/FontText.h"
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 namespace {

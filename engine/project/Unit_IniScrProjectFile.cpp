@@ -1,6 +1,6 @@
 #include "engine/project/Unit_IniScrProjectFile.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/project/Unit_IniVcvProjectFile.h"
 
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 namespace {

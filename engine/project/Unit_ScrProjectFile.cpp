@@ -2,7 +2,7 @@
 
 #include "engine/project/ProjectFileCopy.h"
 #include "platform/path/Path.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cerrno>
 #include <cstring>

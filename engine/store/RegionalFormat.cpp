@@ -1,6 +1,6 @@
 #include "engine/store/RegionalFormat.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <charconv>
 #include <clocale>

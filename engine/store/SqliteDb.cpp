@@ -2,7 +2,7 @@
 
 #include "engine/store/MemberFiles.h"
 #include "engine/store/StoreErrors.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

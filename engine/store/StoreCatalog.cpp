@@ -3,7 +3,7 @@
 #include "engine/store/MemberFiles.h"
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <filesystem>
 #include <unistd.h>

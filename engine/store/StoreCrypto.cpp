@@ -1,7 +1,7 @@
 #include "engine/store/StoreCrypto.h"
 
 #include "engine/store/StoreText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gcrypt.h>
 #include <mutex>

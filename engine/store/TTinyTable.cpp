@@ -4,7 +4,7 @@
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreFilter.h"
 #include "engine/store/StoreText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "engine/store/ValueCodec.h"
 
 #include "engine/store/StoreErrors.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstring>
 #include <zlib.h>

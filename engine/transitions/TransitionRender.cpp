@@ -5,7 +5,7 @@
 #include "engine/transitions/PicShow.h"
 #include "engine/transitions/RowOps.h"
 #include "platform/raster/Canvas.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // the library's DllGetClassObject (or a COM runtime's CoCreateInstance) and calls it through
 // IWhatNewCOM. Texts are zero-terminated 8-bit strings owned by the caller; the notifier copies
 // them. No error escapes an operation: the notifier reports its own errors in a message box.
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 
 // The type library: its name is the first part of the ProgID ("Heraldex.WhatNewCOM").
 inline constexpr GUID LIBID_Heraldex = {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "somnex/Bstr.h"
+#include "brindlewood/Bstr.h"
 
 struct TFileInfo {
     bool IsScrProject;

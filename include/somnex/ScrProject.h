@@ -3,7 +3,7 @@
 // the caller frees; record results are written into the caller's storage, last argument.
 #include <cstdint>
 
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 #include "somnex/ProjectRecords.h"
 
 inline constexpr IID IID_IScrProject = {

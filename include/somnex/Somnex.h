@@ -5,8 +5,8 @@
 // somnex::EngineError.
 #include <cstdint>
 
-#include "somnex/Com.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/Com.h"
+#include "brindlewood/EngineError.h"
 #include "somnex/ScrProject.h"
 
 // The type library: its name is the first part of every ProgID ("Somnex.PcvCompiler").

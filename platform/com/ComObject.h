@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 
 namespace plat {
 

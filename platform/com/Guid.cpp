@@ -1,6 +1,6 @@
 #include "platform/com/Guid.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 
 namespace plat {
 

@@ -2,7 +2,7 @@
 
 #include "platform/com/Guid.h"
 #include "platform/registry/Registry.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <dlfcn.h>
 

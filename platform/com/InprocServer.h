@@ -3,7 +3,7 @@
 // creates objects through its DllGetClassObject. Loaded libraries stay loaded for the process.
 #include <string>
 
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 
 namespace plat {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "somnex/Com.h"
+#include "brindlewood/Com.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #include "platform/media/FakeMediaPlayer.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/media/MediaBackend.h"
 #include "platform/raster/GuiApp.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <QAudioOutput>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "platform/raster/Bitmap.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "platform/raster/BitmapFile.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <QByteArray>
 #include <QImage>

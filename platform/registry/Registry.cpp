@@ -2,7 +2,7 @@
 
 #include "platform/registry/KeyPath.h"
 #include "platform/registry/RegistryStore.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdlib>
 #include <cstring>

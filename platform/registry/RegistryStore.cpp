@@ -1,7 +1,7 @@
 #include "platform/registry/RegistryStore.h"
 
 #include "platform/registry/KeyPath.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "somnex/Bstr.h"
+#include "brindlewood/Bstr.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
 #include "shared/ini/Base64.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdint>
 

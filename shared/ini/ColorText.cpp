@@ -1,7 +1,7 @@
 #include "shared/ini/ColorText.h"
 
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdio>
 #include <iterator>

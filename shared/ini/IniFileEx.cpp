@@ -3,7 +3,7 @@
 #include "platform/profile/Profile.h"
 #include "shared/ini/Base64.h"
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

@@ -1,6 +1,6 @@
 #include "shared/ini/IniText.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 namespace somnex {
 namespace {

@@ -1,5 +1,5 @@
 #include "platform/com/Guid.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gtest/gtest.h>
 

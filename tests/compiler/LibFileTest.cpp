@@ -1,7 +1,7 @@
 // The library databases: their schema and store options, the options text, which data is
 // processed and which is kept byte for byte.
 #include "engine/compiler/Unit_ScrFileObj.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/compiler/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The package layout byte for byte, its usage errors, and packages made to hurt the readers.
 #include "engine/compiler/PackageFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/compiler/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/compiler/Unit_ScrFileObj.h"
 #include "engine/decoders/JpegCodec.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/compiler/TempDir.h"
 
 #include <gtest/gtest.h>

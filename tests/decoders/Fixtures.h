@@ -2,7 +2,7 @@
 // Test pictures: a pixel pattern written as a binary PPM, which independent tools convert to the
 // format under test.
 #include "platform/raster/Bitmap.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/imaging/ImgOps.h"
 #include "engine/imaging/RowKernels.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/core/SharedRandom.h"
 #include "engine/imaging/ImgGeometry.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/decoders/JpegCodec.h"
 #include "engine/imaging/PictureLoader.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include "tests/imaging/TempFolder.h"
 

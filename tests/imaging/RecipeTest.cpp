@@ -1,6 +1,6 @@
 #include "engine/imaging/SlideRecipes.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include "tests/imaging/TempFolder.h"
 

@@ -1,5 +1,5 @@
 #include "engine/imaging/ImgOps.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "engine/core/SharedRandom.h"
 #include "engine/imaging/ScrImgProc1.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include "tests/imaging/TempFolder.h"
 

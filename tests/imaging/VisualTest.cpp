@@ -4,7 +4,7 @@
 #include "engine/imaging/Gradient.h"
 #include "engine/imaging/ScrImgProc1.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include "tests/imaging/TempFolder.h"
 

@@ -3,7 +3,7 @@
 #include "shared/ini/FontText.h"
 #include "shared/ini/IniFileEx.h"
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "notifier/form_Param.h"
 #include "platform/com/ComObject.h"
 #include "platform/raster/GuiApp.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/newswindow/NewsFixture.h"
 #include "tests/notifiercheck/BoxRecorder.h"

@@ -5,7 +5,7 @@
 #include "notifier/Unit_WhatsNewComm.h"
 #include "notifier/Unit_WhatsNewCommFun.h"
 #include "notifier/WhatsNewCom.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/newswindow/NewsFixture.h"
 #include "tests/notifiercheck/BoxRecorder.h"

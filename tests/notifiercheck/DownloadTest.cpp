@@ -4,7 +4,7 @@
 #include "notifier/Unit_WhatsNewComm.h"
 #include "notifier/Unit_WhatsNewCommFun.h"
 #include "notifier/form_ChkWhatsNew.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/notifiercheck/BoxRecorder.h"
 #include "tests/notifiercheck/TinyHttpServer.h"

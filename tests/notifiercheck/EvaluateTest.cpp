@@ -2,7 +2,7 @@
 // a downloaded body as the local copy.
 #include "notifier/EvaluateNewsFile.h"
 #include "notifier/NewsFileWrite.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/notifiercheck/BoxRecorder.h"
 

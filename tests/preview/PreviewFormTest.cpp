@@ -3,7 +3,7 @@
 #include "engine/preview/PreviewFlags.h"
 #include "engine/preview/PreviewHelpers.h"
 #include "platform/registry/Registry.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/preview/PreviewFakes.h"
 

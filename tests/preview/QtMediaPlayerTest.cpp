@@ -4,7 +4,7 @@
 #include "engine/preview/QtSlideshowParts.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/raster/GuiApp.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "engine/core/SharedRandom.h"
 #include "engine/preview/PreviewFlags.h"
 #include "platform/raster/BitmapFile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/preview/PreviewFakes.h"
 

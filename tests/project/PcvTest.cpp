@@ -1,7 +1,7 @@
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "platform/path/Path.h"
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/project/Unit_IniVcvProjectFile.h"
 #include "platform/path/Path.h"
 #include "shared/ini/IniText.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/ini/Unprivileged.h"
 

@@ -1,7 +1,7 @@
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/BitmapFile.h"
 
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gtest/gtest.h>
 

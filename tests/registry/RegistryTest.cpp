@@ -1,6 +1,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/KeyPath.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "engine/store/TTinyDatabase.h"
 #include "engine/store/TTinyTable.h"
 #include "engine/store/Unit_DBParams.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/store/TempDir.h"
 
 #include <gtest/gtest.h>

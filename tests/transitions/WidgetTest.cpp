@@ -4,7 +4,7 @@
 #include "engine/transitions/PicShowWidget.h"
 #include "engine/transitions/TransitionRender.h"
 #include "platform/raster/Canvas.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "somnex/Bstr.h"
+#include "brindlewood/Bstr.h"
 
 struct GUID {
     uint32_t Data1;
