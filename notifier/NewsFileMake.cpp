@@ -4,7 +4,7 @@
 #include "notifier/NotifierDate.h"
 #include "notifier/Unit_Whatsnew.h"
 #include "platform/profile/Profile.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

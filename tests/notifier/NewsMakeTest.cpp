@@ -6,7 +6,7 @@
 #include "notifier/NotifierDate.h"
 #include "notifier/Unit_Whatsnew.h"
 #include "platform/ui/MessageBox.h"
-#include "somnex/EngineError.h"
+#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>
