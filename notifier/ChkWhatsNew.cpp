@@ -34,6 +34,7 @@ void TChkWhatsNew::ConfigureClient() {
     int port = 0;
     NMHTTP1.Port = ParseInteger(ProxyParam.Port, port) && port > 0 && port <= 65535 ? port : 80;
     NMHTTP1.Proxy.clear();
+    NMHTTP1.NoProxy.clear();
     NMHTTP1.UserId.clear();
     NMHTTP1.Password.clear();
     if (!ProxyParam.Enable) return;
@@ -44,6 +45,7 @@ void TChkWhatsNew::ConfigureClient() {
         throw somnex::EngineError("'" + ProxyParam.ProxyPort + "' is not a valid port number");
     NMHTTP1.Proxy = ProxyParam.ProxyServer;
     NMHTTP1.ProxyPort = proxyPort;
+    NMHTTP1.NoProxy = ProxyParam.NoProxy;
     if (ProxyParam.UsePwd) {
         NMHTTP1.UserId = ProxyParam.ProxyUserID;
         NMHTTP1.Password = ProxyParam.ProxyPassword;

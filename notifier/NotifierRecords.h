@@ -16,6 +16,9 @@ struct TProxyParam {
     std::string ProxyPort;
     std::string ProxyUserID;
     std::string ProxyPassword; // plain text, as the user typed it
+    // Hosts reached without the proxy, comma-separated as no_proxy writes them; taken from the
+    // desktop, stored as "NoProxy" only when there are any.
+    std::string NoProxy;
 };
 
 struct TUpdateParam {

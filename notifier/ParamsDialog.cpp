@@ -35,10 +35,13 @@ void TParamsDialog::Chk_UsePPwdClick() {
 void TParamsDialog::SBtn_GetFromIEClick() {
     TProxyParam fresh;
     fresh.Port.clear();
-    ReadIEProxyParam(fresh, store_);
+    // On Linux nothing fills the browser's key; the desktop's own settings come first.
+    bool desktop = ReadDesktopProxyParam(fresh, Desktop);
+    if (!desktop) ReadIEProxyParam(fresh, store_);
     ProxyParam = fresh;
     ProxyParam.Port = "80";
-    ProxyParam.UsePwd = false;
+    // Credentials only when the desktop gave some; the browser's key never holds any.
+    ProxyParam.UsePwd = desktop && fresh.UsePwd;
     FillControls();
     UpdateProxyPart();
     UpdatePasswordPart();

@@ -2,6 +2,7 @@
 // The connection settings dialog's behaviour, apart from its widgets. The controls' state is a
 // plain record: the form copies its widgets into Controls before it forwards an event and copies
 // Controls back afterwards.
+#include "notifier/DesktopProxy.h"
 #include "notifier/NotifierRecords.h"
 #include "platform/registry/Registry.h"
 
@@ -42,11 +43,14 @@ public:
     TProxyParam ProxyParam;
     TUpdateParam UpdateParam;
     TParamsControls Controls;
+    // Where "Gain proxy's parameters" looks first; tests give their own.
+    TDesktopSettings Desktop = TDesktopSettings::System();
 
     void FormShow();
     void Chk_UsePServerClick();
     void Chk_UsePPwdClick();
-    // Takes the proxy from the browser's settings; nothing is saved yet.
+    // Takes the proxy from the desktop (environment, then GNOME), else from the browser's key;
+    // nothing is saved yet.
     void SBtn_GetFromIEClick();
     // Saves both records. Registry errors propagate.
     void BtnOKClick();

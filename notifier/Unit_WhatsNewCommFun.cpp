@@ -60,6 +60,7 @@ void ReadProxyParam(TProxyParam& Param, const std::filesystem::path& store) {
         Param.ProxyUserID.clear();
         Param.ProxyPassword.clear();
     }
+    Param.NoProxy = ReadStringOr(reg, "NoProxy", "");
 }
 
 void SaveProxyParam(const TProxyParam& Param, const std::filesystem::path& store) {
@@ -72,6 +73,10 @@ void SaveProxyParam(const TProxyParam& Param, const std::filesystem::path& store
     reg.WriteBool("UsePwd", Param.UsePwd);
     reg.WriteString("ProxyUserID", Param.ProxyUserID);
     reg.WriteString("ProxyPassword", Param.ProxyPassword);
+    if (!Param.NoProxy.empty())
+        reg.WriteString("NoProxy", Param.NoProxy);
+    else if (reg.ValueExists("NoProxy"))
+        reg.DeleteValue("NoProxy");
 }
 
 void ReadIEProxyParam(TProxyParam& Param, const std::filesystem::path& store) {

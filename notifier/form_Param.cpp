@@ -97,7 +97,7 @@ Tfrm_Params::Tfrm_Params(TParamsDialog& Dialog)
     Edt_PPwd = MakeEdit(GroupBox2, 88, 60, 121);
     Edt_PPwd->setEchoMode(QLineEdit::Password);
     MakeLabel(GroupBox2, "Passwo&rd:", 8, 63, Edt_PPwd);
-    SBtn_GetFromIE = new QPushButton("  &Gain proxy's  paramenters from IE settings  ", TabSheet2);
+    SBtn_GetFromIE = new QPushButton("  &Gain proxy's  paramenters from system settings  ", TabSheet2);
     SBtn_GetFromIE->setGeometry(8, 200, 297, 25);
     SBtn_GetFromIE->setFlat(true);
     SBtn_GetFromIE->setCursor(Qt::PointingHandCursor);

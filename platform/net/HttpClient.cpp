@@ -134,7 +134,7 @@ void HttpClient::Get(const std::string& Url) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.list);
     // An empty proxy also keeps the environment's http_proxy out of the notifier's settings.
     curl_easy_setopt(e, CURLOPT_PROXY, proxy.c_str());
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
+    curl_easy_setopt(e, CURLOPT_NOPROXY, NoProxy.c_str());
     if (!proxy.empty() && !UserId.empty()) {
         curl_easy_setopt(e, CURLOPT_PROXYAUTH, long(CURLAUTH_BASIC));
         curl_easy_setopt(e, CURLOPT_PROXYUSERNAME, UserId.c_str());

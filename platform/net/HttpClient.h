@@ -47,7 +47,8 @@ public:
     int MaxRedirects = 5; // 301, 302, 303, 307 and 308 are followed, to http URLs only
     std::string Proxy;    // host; empty for a direct connection
     int ProxyPort = 0;
-    std::string UserId; // proxy credentials, sent as Basic Proxy-Authorization
+    std::string NoProxy; // hosts reached directly, in no_proxy's form ("localhost,.lan,10.0.0.0/8")
+    std::string UserId;  // proxy credentials, sent as Basic Proxy-Authorization
     std::string Password;
     std::function<void()> ProcessMessages;
 

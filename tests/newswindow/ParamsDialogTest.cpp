@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+#include <ostream>
+
 namespace {
 
 using namespace heraldex;
@@ -99,6 +103,7 @@ TEST_F(ParamsDialogTest, GainFromTheBrowserWithItsProxyOffDiscardsEdits) {
     SaveProxyParam(stored, store);
     Open("Pictavio", [&](TParamsDialog& d) {
         d.Controls.cmb_UpdateType = 0; // an unsaved edit on the other page
+        d.Desktop = {};                // a desktop that names no proxy
         d.SBtn_GetFromIEClick();
         const TParamsControls& c = d.Controls;
         EXPECT_FALSE(c.Chk_UsePServer);
@@ -120,6 +125,7 @@ TEST_F(ParamsDialogTest, GainFromTheBrowserWithItsProxyOffDiscardsEdits) {
 TEST_F(ParamsDialogTest, GainFromTheBrowserSplitsItsProxy) {
     SetBrowser(1, "cache.example.invalid:3128");
     Open("Pictavio", [&](TParamsDialog& d) {
+        d.Desktop = {};
         d.SBtn_GetFromIEClick();
         EXPECT_TRUE(d.Controls.Chk_UsePServer);
         EXPECT_EQ(d.Controls.Edt_PServer, "cache.example.invalid");
@@ -128,6 +134,121 @@ TEST_F(ParamsDialogTest, GainFromTheBrowserSplitsItsProxy) {
         EXPECT_FALSE(d.Controls.Edt_PUserEnabled);
     });
 }
+
+// The desktop in place of the browser: the environment first, then GNOME's settings (values in
+// the text form gsettings prints), then the browser's key (here naming a proxy that must lose).
+struct DesktopCase {
+    const char* Name;
+    std::map<std::string, std::string> Env;
+    std::map<std::string, std::string> GSettings; // "schema key" -> value
+    bool Enable;
+    std::string Server, Port, User, Password, NoProxy;
+};
+
+std::ostream& operator<<(std::ostream& os, const DesktopCase& c) {
+    return os << c.Name;
+}
+
+class GainFromTheDesktop : public ParamsDialogTest, public ::testing::WithParamInterface<DesktopCase> {};
+
+TEST_P(GainFromTheDesktop, FillsTheProxyPage) {
+    const DesktopCase& c = GetParam();
+    SetBrowser(1, "browser.invalid:9999");
+    TProxyParam taken;
+    Open("Pictavio", [&](TParamsDialog& d) {
+        d.Desktop.Env = [&](const char* name) -> std::optional<std::string> {
+            auto it = c.Env.find(name);
+            return it == c.Env.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        d.Desktop.GSetting = [&](const std::string& schema,
+                                 const std::string& key) -> std::optional<std::string> {
+            auto it = c.GSettings.find(schema + " " + key);
+            return it == c.GSettings.end() ? std::nullopt : std::optional<std::string>(it->second);
+        };
+        d.SBtn_GetFromIEClick();
+        EXPECT_EQ(d.Controls.Chk_UsePServer, c.Enable);
+        EXPECT_EQ(d.Controls.Edt_PServer, c.Server);
+        EXPECT_EQ(d.Controls.Edt_PPort, c.Port);
+        EXPECT_EQ(d.Controls.Chk_UsePPwd, !c.User.empty());
+        EXPECT_EQ(d.Controls.Edt_PUser, c.User);
+        EXPECT_EQ(d.Controls.Edt_PPwd, c.Password);
+        EXPECT_EQ(d.Controls.edt_httpPort, "80");
+        d.BtnOKClick();
+    });
+    ReadProxyParam(taken, store);
+    EXPECT_EQ(taken.NoProxy, c.NoProxy) << "kept with the settings for the download";
+}
+
+const std::map<std::string, std::string> kGnomeManual = {
+    {"org.gnome.system.proxy mode", "'manual'"},
+    {"org.gnome.system.proxy ignore-hosts", "['localhost', '127.0.0.0/8', '::1']"},
+    {"org.gnome.system.proxy.http host", "'proxy.lan'"},
+    {"org.gnome.system.proxy.http port", "3128"},
+    {"org.gnome.system.proxy.http use-authentication", "true"},
+    {"org.gnome.system.proxy.http authentication-user", "'ann'"},
+    {"org.gnome.system.proxy.http authentication-password", "'it\\'s'"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GainFromTheDesktop,
+    ::testing::Values(
+        DesktopCase{"HttpProxy",
+                    {{"http_proxy", "http://cache.lan:3128/"}, {"no_proxy", "localhost,.lan"}},
+                    kGnomeManual,
+                    true,
+                    "cache.lan",
+                    "3128",
+                    "",
+                    "",
+                    "localhost,.lan"},
+        DesktopCase{"Credentials",
+                    {{"HTTP_PROXY", "http://bob:p%40ss@10.0.0.1:8080"}},
+                    {},
+                    true,
+                    "10.0.0.1",
+                    "8080",
+                    "bob",
+                    "p@ss",
+                    ""},
+        DesktopCase{
+            "NoPortNoScheme", {{"http_proxy", "cache.lan"}}, {}, true, "cache.lan", "1080", "", "", ""},
+        DesktopCase{"HttpsProxyOnly",
+                    {{"https_proxy", "http://secure.lan:443"}, {"NO_PROXY", "*.corp"}},
+                    {},
+                    true,
+                    "secure.lan",
+                    "443",
+                    "",
+                    "",
+                    "*.corp"},
+        DesktopCase{"SocksIsNoHttpProxy",
+                    {{"all_proxy", "socks5://s.lan:1080"}},
+                    {{"org.gnome.system.proxy mode", "'none'"}},
+                    false,
+                    "",
+                    "",
+                    "",
+                    "",
+                    ""},
+        DesktopCase{"GnomeManual",
+                    {},
+                    kGnomeManual,
+                    true,
+                    "proxy.lan",
+                    "3128",
+                    "ann",
+                    "it's",
+                    "localhost,127.0.0.0/8,::1"},
+        DesktopCase{"GnomeAutoFallsBackToTheBrowser",
+                    {},
+                    {{"org.gnome.system.proxy mode", "'auto'"}},
+                    true,
+                    "browser.invalid",
+                    "9999",
+                    "",
+                    "",
+                    ""},
+        DesktopCase{"NothingFallsBackToTheBrowser", {}, {}, true, "browser.invalid", "9999", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ParamsDialogTest, OkWritesAllTenValuesAsTyped) {
     TUpdateParam last;

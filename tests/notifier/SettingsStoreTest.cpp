@@ -55,9 +55,10 @@ public:
 };
 
 TEST_F(SettingsStoreTest, FreshProfileReadsTheDefaults) {
-    TProxyParam proxy{"8080", true, true, "old", "1", "u", "p"};
+    TProxyParam proxy{"8080", true, true, "old", "1", "u", "p", "x"};
     ReadProxyParam(proxy, Store());
     EXPECT_EQ(proxy.Port, "80");
+    EXPECT_EQ(proxy.NoProxy, "");
     EXPECT_FALSE(proxy.Enable);
     EXPECT_FALSE(proxy.UsePwd);
     EXPECT_EQ(proxy.ProxyServer + proxy.ProxyPort + proxy.ProxyUserID + proxy.ProxyPassword, "");
@@ -88,7 +89,7 @@ TEST_F(SettingsStoreTest, FreshProfileReadsTheDefaults) {
 }
 
 TEST_F(SettingsStoreTest, EveryRecordRoundTripsWithItsStoredTypes) {
-    const TProxyParam proxy{"8000", true, true, "proxy.example.net", "3128", "anna", "s3cret word"};
+    const TProxyParam proxy{"8000", true, true, "proxy.example.net", "3128", "anna", "s3cret word", ""};
     SaveProxyParam(proxy, Store());
     TProxyParam p;
     ReadProxyParam(p, Store());
@@ -275,7 +276,7 @@ TEST_P(BrowserProxyTest, SetsTheSwitchAndSplitsTheServer) {
     // The current user's settings of the same name are not the browser's.
     At(kBrowserKey)->WriteInteger("ProxyEnable", 1);
 
-    TProxyParam p{"81", true, true, "before", "1", "user", "pwd"};
+    TProxyParam p{"81", true, true, "before", "1", "user", "pwd", ""};
     ReadIEProxyParam(p, Store());
     EXPECT_EQ(p.Enable, c.expectEnable);
     EXPECT_EQ(p.ProxyServer, c.expectServer);
@@ -308,7 +309,7 @@ TEST_F(SettingsStoreTest, BrowserServerOfAnotherTypeTurnsTheProxyOff) {
     auto key = At(kBrowserKey, plat::HKEY_USERS);
     key->WriteInteger("ProxyEnable", 1);
     key->WriteInteger("ProxyServer", 8080);
-    TProxyParam p{"80", true, false, "before", "1", "", ""};
+    TProxyParam p{"80", true, false, "before", "1", "", "", ""};
     EXPECT_NO_THROW(ReadIEProxyParam(p, Store()));
     EXPECT_FALSE(p.Enable);
     EXPECT_EQ(p.ProxyServer, "before");

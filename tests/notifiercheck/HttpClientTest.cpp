@@ -352,6 +352,22 @@ TEST(HttpClient, ProxyWithoutUserIdSendsNoCredentials) {
     EXPECT_EQ(proxy.Requests()[0].find("Authorization"), std::string::npos);
 }
 
+TEST(HttpClient, HostsOnTheNoProxyListAreReachedDirectly) {
+    TinyHttpServer proxy({Answer(200, "via proxy")});
+    TinyHttpServer site({Answer(200, "direct")});
+    Recorder owner;
+    HttpClient client(owner);
+    client.Proxy = "127.0.0.1";
+    client.ProxyPort = proxy.Port();
+    client.NoProxy = "localhost,127.0.0.1";
+    client.Get(site.Url("/whatsnew.ini"));
+    EXPECT_EQ(client.Body(), "direct");
+    EXPECT_TRUE(proxy.Requests().empty());
+    client.NoProxy = "other.lan";
+    client.Get(site.Url("/whatsnew.ini"));
+    EXPECT_EQ(client.Body(), "via proxy");
+}
+
 struct UrlCase {
     const char* Url;
     int ConfiguredPort;
