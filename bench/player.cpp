@@ -223,7 +223,7 @@ BENCHMARK(BM_TransitionFps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRe
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // Only the counts this run made packages for.
-    const std::string counts = Smoke() ? "/(3|6)$" : "/(10|100)$";
+    const std::string counts = Smoke() ? "/(3|6)/" : "/(10|100)/";
     std::string filter = "BM_FirstFrame" + counts + "|BM_MemoryWhilePlaying" + counts + "|BM_TransitionFps";
     benchmark::SetBenchmarkFilter(filter);
     TheFixture(); // the packages are compiled before anything is timed
