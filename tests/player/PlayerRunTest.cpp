@@ -79,12 +79,15 @@ TEST_F(PlayerRun, InfoDescribesTheShowWithoutOpeningAWindow) {
 
 TEST_F(PlayerRun, AFlashPackagePlaysItsMovieThroughTheMovieControl) {
     const std::string movie = dir / "red.avi";
-    somnex::test::WriteFile(movie, somnex::test::SolidAvi(64, 48, 100, 25, 0, 0, 255));
+    somnex::test::WriteFile(movie, somnex::test::SolidAvi(64, 48, 250, 25, 0, 0, 255));
     const std::string package = Compile(FlashProject({movie}), "movies.scr");
     HostRun info = Run(package, "--info");
     EXPECT_NE(info.out.find("Movies                1\n"), std::string::npos) << info.out;
     const std::string capture = dir / "frame.png";
-    HostRun r = Run(package, "--window --seconds 2 --capture '" + capture + "'");
+    // Under the leak checker: a media plugin the framework has unloaded by the end leaks a few
+    // bytes that no suppression can name; the slideshow runs check the player's own leaks.
+    HostRun r = Run(package, "--window --seconds 5 --capture '" + capture + "'",
+                    "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\"");
     ASSERT_EQ(r.status, 0) << r.err;
     QImage frame(QString::fromStdString(capture));
     ASSERT_EQ(frame.size(), QSize(800, 600));
@@ -221,7 +224,11 @@ TEST_F(PlayerRun, UnderXvfbItDrawsIntoAnotherProgramsWindow) {
                                       "-a -s '-screen 0 640x480x24' '" X_WINDOW_HOST_PATH "' '" + package +
                                           "' " + how + " --seconds 1.5 --capture '" + capture + "'",
                                       "XDG_RUNTIME_DIR='" + runtime.string() +
-                                          "' QT_QPA_PLATFORM=xcb SOMNEX_UI=auto");
+                                          "' QT_QPA_PLATFORM=xcb SOMNEX_UI=auto"
+                                          // The keymap library over-reads a string while Qt connects, and
+                                          // the bus library's leaks need a full stack to be suppressed.
+                                          " ASAN_OPTIONS=\"${ASAN_OPTIONS}:strict_string_checks=0:"
+                                          "fast_unwind_on_malloc=0\"");
         ASSERT_EQ(r.status, 0) << how << ": " << r.err;
         QImage frame(QString::fromStdString(capture));
         ASSERT_EQ(frame.size(), QSize(320, 240)) << how;
