@@ -15,9 +15,6 @@ inline PixelView ViewOf(const plat::Bitmap& b) {
     return ViewOf(const_cast<plat::Bitmap&>(b));
 }
 
-inline TRect ToTRect(const plat::Rect& r) {
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
 inline plat::Rect ToRect(const TRect& r) {
     return {r.Left, r.Top, r.Right, r.Bottom};
 }

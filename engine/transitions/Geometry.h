@@ -21,12 +21,6 @@ struct TPoint {
 
 using TPolygon = std::vector<TPoint>;
 
-// Integer division truncating toward zero, as the effect formulas write "div". C++ already
-// truncates; the name keeps the formulas readable next to MulDiv.
-constexpr int32_t Div(int32_t a, int32_t b) {
-    return b == 0 ? 0 : a / b;
-}
-
 // The quantities every effect derives from the picture size, Step and progress P.
 struct Extents {
     int32_t W = 0, H = 0; // picture size

@@ -24,11 +24,6 @@ struct TTransitionEffect {
 inline constexpr int32_t EffectCount = 150;
 extern const std::array<TTransitionEffect, EffectCount> TransitionEffects;
 
-// Styles whose procedures read pixels and need 32-bit Display and Image.
-constexpr bool StyleNeeds32Bits(int32_t style) {
-    return style >= 118 && style <= 122;
-}
-
 // "Custom" for 0, the table name for 1..150, empty otherwise.
 std::string_view EffectName(int32_t style);
 // The style a name selects: "Custom" in any case is 0, otherwise the first entry whose name

@@ -123,9 +123,6 @@ Region& Region::Subtract(const Region& o) {
     *r_ = r_->subtracted(*o.r_);
     return *this;
 }
-Region Region::Translated(int dx, int dy) const {
-    return Region(r_->translated(dx, dy));
-}
 
 bool Region::IsEmpty() const {
     return r_->isEmpty();

@@ -38,7 +38,6 @@ public:
     Region& Unite(const Region& o);
     Region& Intersect(const Region& o);
     Region& Subtract(const Region& o);
-    Region Translated(int dx, int dy) const;
 
     bool IsEmpty() const;
     Rect BoundingBox() const;
