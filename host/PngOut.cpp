@@ -1,7 +1,9 @@
 #include "host/PngOut.h"
 
+#include "platform/fs/AtomicFile.h"
+
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 
 #include <charconv>
 
@@ -61,15 +63,19 @@ void WritePng(const plat::Bitmap& bitmap, const std::string& path) {
     const QImage view(bitmap.Bits(), bitmap.Width(), bitmap.Height(), bitmap.Stride(),
                       bitmap.Format() == plat::PixelFormat::Pf24 ? QImage::Format_BGR888
                                                                  : QImage::Format_RGB32);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
-    if (!view.save(&file, "PNG")) {
-        file.cancelWriting();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!view.save(&buffer, "PNG"))
         throw std::runtime_error("cannot write " + path + ": PNG encoding failed");
-    }
-    if (!file.commit())
-        throw std::runtime_error("cannot write " + path + ": " + file.errorString().toStdString());
+    // Never written through a link or over a file half-way: a fresh file renamed into place.
+    plat::ReplaceOptions output;
+    output.FollowLink = false;
+    std::string error;
+    if (!plat::ReplaceFile(
+            path, [&](plat::FileSink& out) { return out.Write(png.constData(), size_t(png.size())); }, &error,
+            output))
+        throw std::runtime_error("cannot write " + path + ": " + error);
 }
 
 int RunReportingUsage(const Args& args, int (*body)(const Args&)) {

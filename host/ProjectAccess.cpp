@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/com/InprocServer.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/text/AnsiText.h"
 #include "somnex/Somnex.h"
 
@@ -380,20 +381,21 @@ void HostProject::Save() {
     if (version < kOldestEditableVersion)
         throw std::runtime_error("'" + path_ + "' is a version " + version +
                                  " project; projects older than 1.4 are not edited in place");
-    // SaveProject never overwrites, so it saves beside the project and the copy then replaces it.
-    std::string temp = path_ + ".saving-" + std::to_string(::getpid());
-    std::error_code ec;
-    if (fs::exists(temp, ec)) throw std::runtime_error("'" + temp + "' is in the way");
-    try {
-        WriteAll();
-        object_->SaveProject(Wide(temp).c_str());
-        if (!fs::is_regular_file(temp, ec)) throw std::runtime_error("the project could not be saved");
-        object_->CloseProject();
-        fs::rename(temp, path_);
-    } catch (...) {
-        fs::remove(temp, ec);
-        throw;
-    }
+    // SaveProject never overwrites, so it saves to a fresh temporary file that then replaces the
+    // project in one rename.
+    WriteAll();
+    std::string error;
+    bool saved = plat::ReplaceFileByName(
+        path_,
+        [&](const std::string& temp) {
+            object_->SaveProject(Wide(temp).c_str());
+            std::error_code ec;
+            if (!fs::is_regular_file(temp, ec)) throw std::runtime_error("the project could not be saved");
+            object_->CloseProject();
+            return true;
+        },
+        &error);
+    if (!saved) throw std::runtime_error("cannot save '" + path_ + "': " + error);
 }
 
 void SetField(HostProject& project, const std::string& assignment) {

@@ -1,12 +1,8 @@
 #include "notifier/NewsFileWrite.h"
 
 #include "brindlewood/EngineError.h"
+#include "platform/fs/AtomicFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 
 namespace heraldex {
@@ -27,36 +23,14 @@ std::string ReLine(std::string_view Body) {
     return out;
 }
 
-namespace {
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
-} // namespace
-
 void WriteNewsFile(const std::string& Path, std::string_view Body) {
-    static std::atomic<unsigned> counter{0};
-    std::string temp = Path + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     std::string text = ReLine(Body);
     // The per-user data folder that holds the news file may not exist yet on a fresh profile.
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(Path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, text);
-    if (fd >= 0) ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), Path.c_str()) == 0;
-    if (!ok) {
-        if (fd >= 0) unlink(temp.c_str());
+    if (!plat::ReplaceFile(Path, [&](plat::FileSink& out) { return out.Write(text); }))
         throw somnex::EngineError("Cannot write the news file '" + Path + "'");
-    }
 }
 
 } // namespace heraldex

@@ -4,6 +4,7 @@
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreText.h"
 #include "brindlewood/EngineError.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -88,23 +89,19 @@ void writeCatalogue(SqliteDb& db, const StoreCreateOptions& o) {
 } // namespace
 
 void createStoreFile(const std::string& file, const StoreCreateOptions& options) {
-    namespace fs = std::filesystem;
     // Built beside the target and renamed into place, so a failure leaves no half-made file.
-    std::string temp = file + ".new-" + std::to_string(::getpid());
-    std::error_code ec;
-    fs::remove(temp, ec);
-    try {
-        {
+    auto make = [&](const std::string& temp) {
+        try {
             SqliteDb db(temp, SqliteDb::Mode::Create);
             writeCatalogue(db, options);
+        } catch (...) {
+            std::error_code ec;
+            std::filesystem::remove(temp + "-journal", ec);
+            throw;
         }
-        fs::rename(temp, file, ec);
-        if (ec) throw EngineError(store_errors::writeFailed(file));
-    } catch (...) {
-        fs::remove(temp, ec);
-        fs::remove(temp + "-journal", ec);
-        throw;
-    }
+        return true;
+    };
+    if (!plat::ReplaceFileByName(file, make)) throw EngineError(store_errors::writeFailed(file));
 }
 
 StoreConnection::StoreConnection(const std::string& file, const std::string& password) {

@@ -1,5 +1,6 @@
 #include "platform/fs/FileSystem.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -56,6 +57,15 @@ std::string ExpandFileName(const std::string& path) {
     std::string s = full.string();
     // lexically_normal keeps a trailing separator for "dir/", which callers rely on for folders.
     return s;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    struct stat sa {
+    }, sb{};
+    bool ha = ::stat(a.c_str(), &sa) == 0, hb = ::stat(b.c_str(), &sb) == 0;
+    if (ha && hb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ExpandFileName(a) == ExpandFileName(b);
 }
 
 std::string ShortPathName(const std::string& path) {

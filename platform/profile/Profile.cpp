@@ -1,5 +1,7 @@
 #include "platform/profile/Profile.h"
 
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/FileIo.h"
 #include "platform/profile/ProfileDocument.h"
 
 #include <atomic>
@@ -65,7 +67,6 @@ constexpr off_t kPage = 4096;
 
 std::mutex gLock;
 std::unordered_map<std::string, Entry> gCache;
-std::atomic<unsigned> gTempCounter{0};
 
 bool ReadAll(int fd, std::string& out) {
     char buf[65536];
@@ -76,24 +77,6 @@ bool ReadAll(int fd, std::string& out) {
         if (n == 0) return true;
         out.append(buf, size_t(n));
     }
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(size_t(n));
-    }
-    return true;
-}
-
-// The file the path finally names, so a link is not replaced by a plain file.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 // The cached document of path, reread when the file changed; nullptr when it cannot be read.
@@ -138,10 +121,10 @@ bool Restat(const std::string& path, Entry& e) {
 // for one only between pages. So such an append is all or nothing even when the process is killed.
 bool AppendInPlace(const std::string& path, Entry& e, std::string_view bytes) {
     if (!e.exists || off_t(bytes.size()) > kPage - e.key.size % kPage) return false;
-    if (e.append.fd < 0) e.append.fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (e.append.fd < 0) e.append.fd = Io().Open(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
     if (e.append.fd < 0) return false;
     ssize_t n;
-    do n = write(e.append.fd, bytes.data(), bytes.size());
+    do n = Io().Write(e.append.fd, bytes.data(), bytes.size());
     while (n < 0 && errno == EINTR);
     struct stat st;
     if (n == ssize_t(bytes.size()) && fstat(e.append.fd, &st) == 0) {
@@ -155,32 +138,9 @@ bool AppendInPlace(const std::string& path, Entry& e, std::string_view bytes) {
     return false;
 }
 
-// The new content goes to a temporary file in the same folder, which then replaces the file in
-// one rename: a crash of the process leaves either file whole. No fsync: rename is atomic for a
-// killed process; only a power cut could lose the newest write.
-bool ReplaceFile(const std::string& path, const Entry& e, const std::string& content) {
-    std::string target = ResolveTarget(path);
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? "./" : target.substr(0, slash + 1);
-    std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1);
-    std::string temp =
-        dir + "." + name + ".~" + std::to_string(getpid()) + "-" + std::to_string(gTempCounter.fetch_add(1));
-    // An unnamed file gets its name only for the instant before the rename, so a killed
-    // process hardly ever leaves a temporary file behind.
-    int fd = open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    bool named = fd < 0;
-    if (named) fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = (!e.exists || fchmod(fd, e.mode) == 0) && WriteAll(fd, content);
-    if (ok && !named) {
-        std::string self = "/proc/self/fd/" + std::to_string(fd);
-        ok = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        named = ok;
-    }
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok && named) unlink(temp.c_str());
-    return ok;
+// The new content replaces the file (the one a link points to) in one rename; see AtomicFile.h.
+bool ReplaceFile(const std::string& path, const std::string& content) {
+    return plat::ReplaceFile(path, [&](FileSink& out) { return out.Write(content); });
 }
 
 bool NamesUsable(std::string_view section, std::string_view key) {
@@ -201,7 +161,7 @@ bool Modify(const std::string& path, Edit edit) {
     if (change == ProfileDocument::Change::Append && AppendInPlace(path, *e, appended)) return true;
     // Renaming over a read-only file would succeed; the platform refuses to write to one.
     bool ok = (!e->exists || faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) &&
-              ReplaceFile(path, *e, e->doc.Serialize());
+              ReplaceFile(path, e->doc.Serialize());
     e->append.Reset();
     if (!ok || !Restat(path, *e)) {
         gCache.erase(path); // the document no longer matches the file
