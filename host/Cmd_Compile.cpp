@@ -3,9 +3,8 @@
 // when there is no display).
 #include "host/HostCommand.h"
 #include "host/ProjectAccess.h"
+#include "platform/fs/TempFolder.h"
 #include "somnex/Somnex.h"
-
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -28,23 +27,6 @@ constexpr const char* kPlayerName = "somnex-player";
 std::string AbsolutePath(const std::string& path) {
     return fs::absolute(path).lexically_normal().string();
 }
-
-// A fresh work folder the host removes again; the build deletes its own files in it.
-class TempWorkFolder {
-public:
-    TempWorkFolder() {
-        std::string pattern = (fs::temp_directory_path() / "somnex-work-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempWorkFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 int Compile(const Args& args) {
     std::string project, output, player, work;
@@ -78,13 +60,15 @@ int Compile(const Args& args) {
     if (answer) ::setenv("SOMNEX_ANSWER", answer, 1);
 
     if (player.empty()) player = ExecutableFolder() + kPlayerName;
-    TempWorkFolder temp;
-    if (work.empty()) {
-        if (temp.Path().empty()) return Fail("cannot make a temporary work folder");
-        work = temp.Path();
-    }
-    work = AbsolutePath(work);
-    if (!work.ends_with('/')) work += '/';
+    // The work files go to a private folder, inside --work when given (so nothing of the user's
+    // there is touched and no other temporary folder is made), removed again on every way out;
+    // one left by a killed compile is removed by the next.
+    if (!work.empty() && !fs::is_directory(work)) return Fail("no work folder '" + work + "'");
+    plat::TempFolder temp;
+    if (!temp.Create(work.empty() ? std::string() : AbsolutePath(work), "somnex-work"))
+        return Fail("cannot make a work folder in '" + (work.empty() ? plat::SystemTempFolder() : work) +
+                    "'");
+    work = temp.Path() + "/";
 
     bool flash = KindOfProjectFile(project) == ProjectKind::Flash;
     std::vector<std::string> params = {AbsolutePath(player), AbsolutePath(output), AbsolutePath(project),

@@ -4,11 +4,16 @@
 #include "engine/store/TTinyDatabase.h"
 #include "engine/store/TTinyTable.h"
 #include "host/HostCommand.h"
+#include "platform/fs/FileIo.h"
+#include "platform/fs/TempFolder.h"
 
 #include <gcrypt.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -223,19 +228,6 @@ void printJson(const std::string& package, const std::vector<Member>& members) {
     std::printf("]}\n");
 }
 
-// A private folder for the members that are read as databases, removed on every way out.
-struct ScratchFolder {
-    std::string path;
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "somnex-inspect-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!path.empty()) fs::remove_all(path, ec);
-    }
-};
-
 int Inspect(const Args& args) {
     std::string package, extractTo;
     bool json = false;
@@ -259,8 +251,9 @@ int Inspect(const Args& args) {
     if (!fs::is_regular_file(package)) return Fail("no package file '" + package + "'");
     if (!reader.Open(package)) return Fail(error);
 
-    ScratchFolder scratch;
-    if (scratch.path.empty()) return Fail("cannot make a temporary folder");
+    // A private folder for the members that are read as databases, removed on every way out.
+    plat::TempFolder scratch;
+    if (!scratch.Create("", "somnex-inspect")) return Fail("cannot make a temporary folder");
     std::vector<Member> members;
     bool damaged = false;
     for (size_t i = 0; i < reader.Entries().size(); ++i) {
@@ -270,7 +263,7 @@ int Inspect(const Args& args) {
         if (!reader.ExtractToStream(int32_t(i), bytes)) return Fail(error);
         static const char kSqlite[] = "SQLite format 3";
         if (bytes.size() >= sizeof kSqlite && std::equal(kSqlite, kSqlite + sizeof kSqlite, bytes.begin())) {
-            const std::string file = scratch.path + "/member" + std::to_string(i) + ".db";
+            const std::string file = scratch.Path() + "/member" + std::to_string(i) + ".db";
             std::ofstream(file, std::ios::binary)
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             try {
@@ -290,12 +283,21 @@ int Inspect(const Args& args) {
     else
         printText(package, members);
 
+    if (damaged) return Fail("some members of '" + package + "' could not be read");
+    if (!extractTo.empty())
+        for (size_t i = 0; i < members.size(); ++i)
+            if (std::string why = somnex::UnsafeMemberName(members[i].entry.Name); !why.empty())
+                return Fail("member " + std::to_string(i) + " of '" + package + "' is refused: " + why);
+    // A file with a well-formed directory is a screensaver package only with its parameters.
+    if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.kind == "parameters"; }))
+        return Fail("'" + package + "' is not a screensaver package: no member holds its parameter database");
     if (!extractTo.empty()) {
-        if (!fs::is_directory(extractTo)) return Fail("no folder '" + extractTo + "' to extract to");
+        // The folder itself may be made; what is in it is only ever replaced by rename.
+        if (!fs::is_directory(extractTo) && plat::Io().MakeDir(extractTo, 0777) != 0)
+            return Fail("cannot make the folder '" + extractTo + "' to extract to: " + std::strerror(errno));
         if (extractTo.back() != '/') extractTo += '/';
         if (!reader.ExtractAll(extractTo)) return Fail(error);
     }
-    if (damaged) return Fail("some members of '" + package + "' could not be read");
     return kOk;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/imaging/SlideRecipes.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
+#include "platform/fs/FileSystem.h"
 #include "shared/ini/IniFileEx.h"
 
 #include <filesystem>
@@ -21,6 +22,25 @@ bool LooksLikeSlideshowProject(const std::string& path) {
     return ini.SectionExists("FileInfo") && !(ini.SectionExists("Flashs") && !ini.SectionExists("Images"));
 }
 
+// The files the slide is made from: the output must never replace one of them.
+std::vector<std::string> SlideInputs(const std::string& project, int index) {
+    std::vector<std::string> inputs = {project};
+    const std::string here = plat::GetCurrentDir();
+    somnex::TIniPCVProjectFile p;
+    if (p.OpenProject(project)) {
+        if (index < p.GetListCount(somnex::TListKind::Images)) {
+            somnex::TImageRec entry;
+            p.ReadImage(index, entry);
+            // Relative names are of the project's folder, which opening made current.
+            for (const std::string& f : {entry.FileName, entry.OverlayFile, entry.MaskFile, entry.LogoFile})
+                if (!f.empty()) inputs.push_back(plat::ExpandFileName(f));
+        }
+        p.CloseProject();
+    }
+    plat::SetCurrentDir(here);
+    return inputs;
+}
+
 int Slide(const Args& args) {
     const ParsedArgs a = ParseArgs(args, {"-o", "--size"});
     if (a.Positional.size() != 2) throw UsageError("slide needs PROJECT and INDEX");
@@ -37,6 +57,9 @@ int Slide(const Args& args) {
     if (!fs::is_regular_file(project, ec)) return Fail("no such project file: " + a.Positional[0]);
     if (!LooksLikeSlideshowProject(project.string()))
         return Fail(a.Positional[0] + " is not a slideshow project");
+    for (const std::string& input : SlideInputs(project.string(), index))
+        if (plat::SameFile(out.string(), input))
+            return Fail("the output " + *outArg + " is " + input + ", which the slide is made from");
     const plat::Bitmap slide = somnex::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
     WritePng(slide, out.string());
     return kOk;

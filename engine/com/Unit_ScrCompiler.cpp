@@ -4,6 +4,7 @@
 #include "engine/compiler/Unit_VcvCompiler.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/MessageBoxLogic.h"
+#include "somnex/EngineError.h"
 
 namespace somnex {
 
@@ -27,6 +28,11 @@ bool TProductCompiler::Compile(int32_t Value) {
     }
     try {
         const std::string& output = EngineParams[1];
+        // Checked before any question: the build refuses the project's other inputs itself.
+        for (size_t input : {size_t(0), size_t(2)})
+            if (plat::SameFile(output, EngineParams[input]))
+                throw EngineError("The output \"" + output + "\" is \"" + EngineParams[input] +
+                                  "\", which the build reads; choose another output file.");
         std::string folder = FolderPart(output);
         std::string fileName = output.substr(folder.size());
         // No folder part names the current folder, which exists.

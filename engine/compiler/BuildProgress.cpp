@@ -52,6 +52,10 @@ bool TBuildProgressTee::ProcessMessages() {
     return cancel;
 }
 
+void TBuildProgressTee::Warn(const std::string& Text) {
+    for (TBuildProgress* s : sinks_) s->Warn(Text);
+}
+
 // ---- Terminal ----
 
 TTerminalProgress::TTerminalProgress(FILE* Out) : out_(Out), live_(::isatty(::fileno(Out)) == 1) {
@@ -114,6 +118,12 @@ void TTerminalProgress::SetReport(const std::string& Text) {
 void TTerminalProgress::SetBusy(bool Busy) {
     // A box printed after the build must not be drawn over by the bars.
     if (!Busy) endLive();
+}
+
+void TTerminalProgress::Warn(const std::string& Text) {
+    endLive();
+    std::fprintf(out_, "warning: %s\n", Text.c_str());
+    std::fflush(out_);
 }
 
 bool TTerminalProgress::ProcessMessages() {

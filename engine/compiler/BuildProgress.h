@@ -27,6 +27,8 @@ public:
     virtual void SetBusy(bool Busy) = 0;
     // Lets pending window messages run; true when the watcher asked to cancel meanwhile.
     virtual bool ProcessMessages() = 0;
+    // A line for the person building, e.g. a file left out of the package, and why.
+    virtual void Warn(const std::string& Text) { (void)Text; }
 };
 
 // Hands every call on to several watchers; a cancel from any of them counts.
@@ -40,6 +42,7 @@ public:
     void SetReport(const std::string& Text) override;
     void SetBusy(bool Busy) override;
     bool ProcessMessages() override;
+    void Warn(const std::string& Text) override;
 
 private:
     std::vector<TBuildProgress*> sinks_;
@@ -59,6 +62,7 @@ public:
     void SetReport(const std::string& Text) override;
     void SetBusy(bool Busy) override;
     bool ProcessMessages() override;
+    void Warn(const std::string& Text) override;
 
     bool Live() const { return live_; }
     // One bar as drawn: "[#####-----]  2/6  text", the text cut to fit Width columns.

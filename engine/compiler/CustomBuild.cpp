@@ -59,8 +59,10 @@ bool TCustomBuild::Run(TBuildProgress& Watcher) {
     try {
         MakePathsAbsolute();
         LoadProject(ProjectFile);
+        CheckOutputIsNoInput();
         BuildAll();
-        Package();
+        // A cancelled build writes no package: the old one, if any, stays as it was.
+        if (!Cancelled) Package();
     } catch (const std::exception& e) {
         Success = false;
         View().SetBusy(false);
@@ -70,6 +72,17 @@ bool TCustomBuild::Run(TBuildProgress& Watcher) {
     }
     running_ = false;
     return Success;
+}
+
+void TCustomBuild::CheckOutputIsNoInput() const {
+    std::vector<std::string> inputs = InputFiles();
+    inputs.push_back(ProjectFile);
+    inputs.push_back(PlayerFile);
+    for (const std::string& f : WorkFiles()) inputs.push_back(f);
+    for (const std::string& f : inputs)
+        if (!f.empty() && plat::SameFile(OutputFile, f))
+            throw EngineError("The output \"" + OutputFile + "\" is \"" + f +
+                              "\", which the build reads; choose another output file.");
 }
 
 void TCustomBuild::Package() {
@@ -84,6 +97,7 @@ void TCustomBuild::Package() {
         Progress(kTotalBar, 5, "Compile screensaver ...");
         Progress(kCurrentBar, 0, "Start compile screensaver ...");
     };
+    package.ShouldStop = [this] { return CancelPending(); };
     package.OnPackageFile = [this](TBasePackageFile&, int32_t id, const std::string& name) {
         Progress(kCurrentBar, id, name);
     };
@@ -124,6 +138,16 @@ void TCustomBuild::FillCommon(TScrBaseParamsFile& Params, const TIniScrProject& 
     Params.InterfaceSetting = Project.InterfaceSetting;
     Params.InternetBanner = Project.InternetBanner;
     Params.PlayerLogo = Project.PlayerLogo;
+}
+
+std::vector<std::string> TCustomBuild::CommonInputFiles(const TIniScrProject& Project) {
+    const TPlayerLogo& l = Project.PlayerLogo;
+    return {Project.ScrInfo.AuthorPhoto,
+            Project.InterfaceSetting.PreviewMediaFile,
+            Project.InternetBanner.BannerImage,
+            l.LogoPic_Nor,
+            l.LogoPic_In,
+            l.LogoPic_Clk};
 }
 
 } // namespace somnex

@@ -50,14 +50,20 @@ protected:
     virtual std::vector<std::string> WorkFiles() const;
     // The package members after the player.
     virtual std::vector<std::string> DataFiles() const = 0;
+    // Every file of the loaded project the build reads, so the output can never replace one.
+    virtual std::vector<std::string> InputFiles() const = 0;
     void FillEditorInfo(const TScrProjectFile& Project);
     // Copies the settings both products share into the parameter file.
     static void FillCommon(TScrBaseParamsFile& Params, const TIniScrProject& Project,
                            const TEditorVersion& Editor);
+    // The files the settings both products share name.
+    static std::vector<std::string> CommonInputFiles(const TIniScrProject& Project);
 
 private:
     void Package();
     void MakePathsAbsolute();
+    // Refuses an output that is the project, the player, a work file or one of the inputs.
+    void CheckOutputIsNoInput() const;
 
     TErrorBox errorBox_;
     TBuildProgress* view_ = nullptr;

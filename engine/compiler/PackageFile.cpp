@@ -1,6 +1,8 @@
 #include "engine/compiler/PackageFile.h"
 
 #include "brindlewood/EngineError.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,21 +39,6 @@ public:
             p += n, at += n, size -= size_t(n);
         }
         return true;
-    }
-    bool writeAll(const void* from, size_t size) const {
-        auto* p = static_cast<const uint8_t*>(from);
-        while (size > 0) {
-            ssize_t n = ::write(fd_, p, size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            p += n, size -= size_t(n);
-        }
-        return true;
-    }
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
     }
 
 private:
@@ -142,50 +129,56 @@ void TPackageFile::Execute() {
         entries[i].Name = PackageNamePart(member).substr(0, kPackageNameSize);
     }
 
-    Fd out(::open(PackageFileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!out.ok()) throw EngineError("Cannot create file \"" + PackageFileName + "\"");
-    auto fail = [&](const std::string& text) {
-        out.close();
-        ::unlink(PackageFileName.c_str());
-        throw EngineError(text);
-    };
+    // Written beside the old package and renamed over it only when whole: a failed, cancelled or
+    // killed build leaves the old package as it was, or none.
     Fire(OnBeginPackage);
-    std::vector<uint8_t> buffer(kChunk);
-    int64_t offset = 0;
-    for (size_t i = 0; i < PackageFileList.size(); ++i) {
-        const std::string& member = PackageFileList[i];
-        Fd in(::open(member.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!in.ok()) fail("Cannot open file \"" + member + "\"");
-        Fire(OnPackageFile, int32_t(i), entries[i].Name);
-        int64_t size = 0;
-        for (;;) {
-            ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) fail("Cannot read file \"" + member + "\"");
-            if (n == 0) break;
-            size += n;
-            // The member may have grown since it was measured.
-            if (offset + size > kPackageDataLimit)
-                fail("Cannot write package \"" + PackageFileName + "\": its members total more than " +
-                     std::to_string(kPackageDataLimit) + " bytes, the most a package can hold");
-            if (!out.writeAll(buffer.data(), size_t(n)))
-                fail("Cannot write file \"" + PackageFileName + "\"");
+    const std::string tooBig = "Cannot write package \"" + PackageFileName +
+                               "\": its members total more than " + std::to_string(kPackageDataLimit) +
+                               " bytes, the most a package can hold";
+    bool stopped = false;
+    auto write = [&](plat::FileSink& out) {
+        std::vector<uint8_t> buffer(kChunk);
+        int64_t offset = 0;
+        for (size_t i = 0; i < PackageFileList.size(); ++i) {
+            const std::string& member = PackageFileList[i];
+            plat::RegularFile in;
+            std::string why;
+            if (!in.Open(member, why)) throw EngineError("Cannot open file \"" + member + "\": " + why);
+            Fire(OnPackageFile, int32_t(i), entries[i].Name);
+            int64_t size = 0;
+            for (;;) {
+                if (ShouldStop && ShouldStop()) return !(stopped = true);
+                long long n = in.Read(buffer.data(), buffer.size());
+                if (n < 0) throw EngineError("Cannot read file \"" + member + "\"");
+                if (n == 0) break;
+                size += n;
+                // The member may have grown since it was measured.
+                if (offset + size > kPackageDataLimit) throw EngineError(tooBig);
+                if (!out.Write(buffer.data(), size_t(n))) return false;
+            }
+            entries[i].Offset = int32_t(offset);
+            entries[i].Size = int32_t(size);
+            offset += size;
         }
-        entries[i].Offset = int32_t(offset);
-        entries[i].Size = int32_t(size);
-        offset += size;
+        std::vector<uint8_t> directory(entries.size() * kPackageEntrySize + 4, 0);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            uint8_t* e = directory.data() + i * kPackageEntrySize;
+            e[0] = uint8_t(entries[i].Name.size());
+            std::memcpy(e + 1, entries[i].Name.data(), entries[i].Name.size());
+            putLE32(e + 256, entries[i].Offset);
+            putLE32(e + 260, entries[i].Size);
+        }
+        putLE32(directory.data() + directory.size() - 4, int32_t(entries.size()));
+        return out.Write(directory.data(), directory.size());
+    };
+    std::string error;
+    plat::ReplaceOptions output;
+    output.FollowLink = false;
+    output.Mode = 0644;
+    if (!plat::ReplaceFile(PackageFileName, write, &error, output)) {
+        if (stopped) return;
+        throw EngineError("Cannot write file \"" + PackageFileName + "\": " + error);
     }
-    std::vector<uint8_t> directory(entries.size() * kPackageEntrySize + 4, 0);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        uint8_t* e = directory.data() + i * kPackageEntrySize;
-        e[0] = uint8_t(entries[i].Name.size());
-        std::memcpy(e + 1, entries[i].Name.data(), entries[i].Name.size());
-        putLE32(e + 256, entries[i].Offset);
-        putLE32(e + 260, entries[i].Size);
-    }
-    putLE32(directory.data() + directory.size() - 4, int32_t(entries.size()));
-    if (!out.writeAll(directory.data(), directory.size()) || !out.close())
-        fail("Cannot write file \"" + PackageFileName + "\"");
     Fire(OnCompletePackage);
 }
 
@@ -224,18 +217,33 @@ bool TPackageFile::readDirectory() {
         Error(damaged(PackageFileName, "its directory cannot be read"));
         return false;
     }
+    // Members are chained as the writer lays them out: each starts where the one before ends and
+    // the last ends where the directory starts. Anything else (overlapping members that would
+    // make a small package extract to gigabytes, gaps, sizes past the data) is damage.
     std::vector<TPackageEntry> entries(static_cast<size_t>(count));
+    int64_t expected = 0;
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* e = directory.data() + size_t(i) * kPackageEntrySize;
         TPackageEntry& entry = entries[size_t(i)];
-        entry.Name.assign(reinterpret_cast<const char*>(e + 1), e[0]);
+        entry.Name.assign(reinterpret_cast<const char*>(e + 1), std::min<size_t>(e[0], kPackageNameSize));
         entry.Offset = getLE32(e + 256);
         entry.Size = getLE32(e + 260);
+        const std::string which = "member " + std::to_string(i) + " ('" + printable(entry.Name) + "')";
         if (entry.Offset < 0 || entry.Size < 0 || int64_t(entry.Offset) + entry.Size > directoryAt) {
-            Error(damaged(PackageFileName, "member " + std::to_string(i) + " ('" + printable(entry.Name) +
-                                               "') lies outside the member data"));
+            Error(damaged(PackageFileName, which + " lies outside the member data"));
             return false;
         }
+        if (entry.Offset != expected) {
+            Error(damaged(PackageFileName, which + " does not start where the member before it ends"));
+            return false;
+        }
+        expected += entry.Size;
+    }
+    if (expected != directoryAt) {
+        Error(damaged(PackageFileName, "its members end at " + std::to_string(expected) +
+                                           ", not where its directory starts (" +
+                                           std::to_string(directoryAt) + ")"));
+        return false;
     }
     entries_ = std::move(entries);
     for (const TPackageEntry& e : entries_) PackageFileList.push_back(e.Name);
@@ -289,22 +297,29 @@ std::string TPackageFile::writeMember(int32_t Index, const std::string& path) {
         return refused(PackageFileName, size_t(Index), e.Name, why);
     Fd in(::open(PackageFileName.c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.ok()) return "Cannot open file \"" + PackageFileName + "\"";
-    // Never through a link planted in the target folder.
-    Fd out(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!out.ok()) return "Cannot create file \"" + path + "\"";
-    std::vector<uint8_t> buffer(std::min<size_t>(kChunk, size_t(e.Size)));
-    int64_t at = e.Offset, left = e.Size;
+    // Each target is made fresh and renamed into place: an existing file, a planted link, hard
+    // link or FIFO is replaced, never opened or written through.
     std::string error;
-    while (left > 0 && error.empty()) {
-        size_t n = size_t(std::min<int64_t>(left, int64_t(buffer.size())));
-        if (!in.readAt(buffer.data(), n, at))
-            error = damaged(PackageFileName, "member " + std::to_string(Index) + " is cut short");
-        else if (!out.writeAll(buffer.data(), n))
-            error = "Cannot write file \"" + path + "\"";
-        at += int64_t(n), left -= int64_t(n);
-    }
-    if (!out.close() && error.empty()) error = "Cannot write file \"" + path + "\"";
-    if (!error.empty()) ::unlink(path.c_str());
+    auto copy = [&](plat::FileSink& out) {
+        std::vector<uint8_t> buffer(std::min<size_t>(kChunk, size_t(e.Size)));
+        int64_t at = e.Offset, left = e.Size;
+        while (left > 0) {
+            size_t n = size_t(std::min<int64_t>(left, int64_t(buffer.size())));
+            if (!in.readAt(buffer.data(), n, at)) {
+                error = damaged(PackageFileName, "member " + std::to_string(Index) + " is cut short");
+                return false;
+            }
+            if (!out.Write(buffer.data(), n)) return false;
+            at += int64_t(n), left -= int64_t(n);
+        }
+        return true;
+    };
+    plat::ReplaceOptions target;
+    target.FollowLink = false;
+    target.Mode = 0644;
+    std::string why;
+    if (!plat::ReplaceFile(path, copy, &why, target) && error.empty())
+        error = "Cannot write file \"" + path + "\": " + why;
     return error;
 }
 

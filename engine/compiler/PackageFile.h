@@ -70,10 +70,13 @@ protected:
 
 class TPackageFile : public TBasePackageFile {
 public:
-    // Writes PackageFileList to PackageFileName. A missing member or members too large for the
-    // offsets raise EngineError before the package is created; a failure while writing raises
-    // it too and removes the partly written package.
+    // Writes PackageFileList to PackageFileName through a temporary file renamed over it when
+    // complete. A missing member or members too large for the offsets raise EngineError before
+    // anything is written; a failure while writing raises it too. Either way, and when ShouldStop
+    // answers true (then quietly, without OnCompletePackage), the old package stays as it was.
     void Execute() override;
+    // Asked between blocks of member data: true abandons the package.
+    std::function<bool()> ShouldStop;
     // Reads the directory. False when the package is missing or damaged (OnError says why).
     bool Open(const std::string& PackagePath) override;
     // Path is TargetFolder + name, or empty when nothing was written.

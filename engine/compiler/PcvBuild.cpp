@@ -4,6 +4,7 @@
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/SlideRecipes.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/media/MediaSniff.h"
 #include "platform/raster/BitmapFile.h"
 #include "brindlewood/EngineError.h"
 
@@ -35,6 +36,7 @@ void TPcvBuild::LoadProject(const std::string& FileName) {
 }
 
 void TPcvBuild::CreateDataFiles() {
+    ParamsFile->OnWarning = [this](const std::string& text) { View().Warn(text); };
     MusicLibrary->ProcessMusic = Project->BuildSetting.Compress;
     ParamsFile->CreateParamsFile(WorkFolder + ParamsFileName);
     ImageLibrary->CreateLibrary(WorkFolder + ImagesFileName);
@@ -78,12 +80,26 @@ void TPcvBuild::SavePictures() {
         {
             // Freed right after encoding: only one slide is held at a time.
             plat::Bitmap slide;
-            PrepareBuildSlide(entry, *Project, slide); // a failed slide stays empty: no picture data
+            std::string why = "it is not a picture that can be read";
+            auto loader = [&why](const std::string& path, const PictureSizeHint& hint) {
+                try {
+                    return LoadPictureFile(path, hint);
+                } catch (const std::exception& e) {
+                    why = e.what();
+                    throw;
+                }
+            };
+            // A picture that does not decode is left out, not packed as an empty slide.
+            if (!PrepareBuildSlide(entry, *Project, slide, loader) || slide.Empty()) {
+                View().Warn("picture \"" + entry.FileName + "\" left out: " + why);
+                continue;
+            }
             Progress(kCurrentBar, i, Numbered("Compress image_%d...", i + 1));
             jpeg = EncodeJpeg(slide, quality);
         }
         Progress(kCurrentBar, i + 1, Numbered("Saving image_%d...", i + 1));
         ImageLibrary->AddImage(jpeg, entry.Interval, entry.TransformID, entry.EffectStep, entry.EffectDelay);
+        ++ImagesPacked;
         if (View().ProcessMessages()) Cancelled = true;
     }
 }
@@ -96,7 +112,13 @@ void TPcvBuild::SaveMusic() {
         if (CancelPending()) break;
         std::string path = Project->ReadMusic(i);
         Progress(kCurrentBar, i + 1, "Saving Music: " + path);
-        if (plat::FileExists(path)) MusicLibrary->AddMusic(path);
+        plat::MediaCheck check = plat::CheckMediaFile(path, plat::MediaUse::Music);
+        if (!check.ok) {
+            View().Warn("music file \"" + path + "\" left out: " + check.reason);
+            continue;
+        }
+        MusicLibrary->AddMusic(path);
+        ++MusicPacked;
         if (View().ProcessMessages()) Cancelled = true;
     }
 }
@@ -105,9 +127,17 @@ void TPcvBuild::SaveParameters() {
     const TBuildSetting& build = Project->BuildSetting;
     std::string splash;
     const TSplashScreen& projectSplash = Project->SplashScreen;
+    plat::Bitmap splashPicture;
     if (projectSplash.UseSplashScreen && plat::FileExists(projectSplash.SplashScreen)) {
+        try {
+            splashPicture = LoadPictureFile(projectSplash.SplashScreen);
+        } catch (const std::exception& e) {
+            View().Warn("splash picture \"" + projectSplash.SplashScreen + "\" left out: " + e.what());
+        }
+    }
+    if (!splashPicture.Empty()) {
         TImageAdjustSizeProcess fit;
-        fit.LoadFrom(LoadPictureFile(projectSplash.SplashScreen));
+        fit.LoadFrom(splashPicture);
         fit.Width = build.ImageWidth;
         fit.Height = build.ImageHeight;
         fit.Mode = 4;
@@ -128,13 +158,30 @@ void TPcvBuild::SaveParameters() {
     p.SplashScreen.SplashScreen = splash;
     p.Width = build.ImageWidth;
     p.Height = build.ImageHeight;
-    p.ImageCount = Project->GetListCount(TListKind::Images);
-    p.MusicCount = Project->MusicSetting.MuteSound ? 0 : Project->GetListCount(TListKind::Music);
+    // The counts of what the libraries hold, not of the project's lists.
+    p.ImageCount = ImagesPacked;
+    p.MusicCount = Project->MusicSetting.MuteSound ? 0 : MusicPacked;
     p.SaveCommon();
 }
 
 std::vector<std::string> TPcvBuild::DataFiles() const {
     return {WorkFolder + ParamsFileName, WorkFolder + ImagesFileName, WorkFolder + MusicFileName};
+}
+
+std::vector<std::string> TPcvBuild::InputFiles() const {
+    std::vector<std::string> files = CommonInputFiles(*Project);
+    files.push_back(Project->SplashScreen.SplashScreen);
+    files.push_back(Project->SplashScreen.SplashScreenSound);
+    files.push_back(Project->Background.ImageFile);
+    for (int32_t i = 0, n = Project->GetListCount(TListKind::Images); i < n; ++i) {
+        TImageRec entry;
+        Project->ReadImage(i, entry);
+        for (std::string* f : {&entry.FileName, &entry.OverlayFile, &entry.MaskFile, &entry.LogoFile})
+            files.push_back(std::move(*f));
+    }
+    for (int32_t i = 0, n = Project->GetListCount(TListKind::Music); i < n; ++i)
+        files.push_back(Project->ReadMusic(i));
+    return files;
 }
 
 std::vector<std::string> TPcvBuild::WorkFiles() const {

@@ -27,10 +27,12 @@ public:
 protected:
     std::vector<std::string> WorkFiles() const override;
     std::vector<std::string> DataFiles() const override;
+    std::vector<std::string> InputFiles() const override;
 
 private:
     void SavePictures();
     void SaveMusic();
+    int32_t ImagesPacked = 0, MusicPacked = 0;
 };
 
 } // namespace somnex

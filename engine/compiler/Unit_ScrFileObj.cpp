@@ -5,6 +5,8 @@
 #include "engine/decoders/PictureLoader.h"
 #include "engine/imaging/ImgOps.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/RegularFile.h"
+#include "platform/media/MediaSniff.h"
 #include "platform/raster/Canvas.h"
 #include "brindlewood/EngineError.h"
 
@@ -17,10 +19,15 @@ namespace somnex {
 namespace {
 
 std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EngineError("Cannot open file \"" + path + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw EngineError("Cannot read file \"" + path + "\"");
+    plat::RegularFile in;
+    std::string why;
+    if (!in.Open(path, why)) throw EngineError("Cannot open file \"" + path + "\": " + why);
+    if (in.Size() > kPackageDataLimit)
+        throw EngineError("Cannot read file \"" + path + "\": it is too large");
+    std::vector<uint8_t> bytes(size_t(in.Size()));
+    long long got = in.Read(bytes.data(), bytes.size());
+    if (got < 0) throw EngineError("Cannot read file \"" + path + "\"");
+    bytes.resize(size_t(got));
     return bytes;
 }
 
@@ -94,6 +101,44 @@ bool TScrBaseParamsFile::PictureToJpeg(const std::string& FileName, int32_t Kind
     return true;
 }
 
+void TScrBaseParamsFile::Warn(const std::string& Text) const {
+    if (OnWarning) OnWarning(Text);
+}
+
+bool TScrBaseParamsFile::PackedPicture(const std::string& FileName, int32_t Kind, const char* What,
+                                       std::vector<uint8_t>& Jpeg) {
+    try {
+        plat::RegularFile check;
+        std::string why;
+        if (!check.Open(FileName, why)) throw EngineError(why);
+        return PictureToJpeg(FileName, Kind, Jpeg);
+    } catch (const std::exception& e) {
+        Warn(std::string(What) + " \"" + FileName + "\" left out: " + e.what());
+        Jpeg.clear();
+        return false;
+    }
+}
+
+bool TScrBaseParamsFile::PackedPictureFile(const std::string& FileName, const char* What,
+                                           std::vector<uint8_t>& Bytes) {
+    try {
+        Bytes = fileBytes(FileName);
+        std::string ext = std::filesystem::path(FileName).extension().string();
+        (void)DecodePicture(ext, Bytes.data(), Bytes.size(), FileName);
+        return true;
+    } catch (const std::exception& e) {
+        Warn(std::string(What) + " \"" + FileName + "\" left out: " + e.what());
+        Bytes.clear();
+        return false;
+    }
+}
+
+bool TScrBaseParamsFile::PackableMedia(const std::string& FileName, int Use, const char* What) {
+    plat::MediaCheck check = plat::CheckMediaFile(FileName, plat::MediaUse(Use));
+    if (!check.ok) Warn(std::string(What) + " \"" + FileName + "\" left out: " + check.reason);
+    return check.ok;
+}
+
 bool TScrBaseParamsFile::SaveCommon() {
     const TControlSetting& c = ControlSetting;
     Store.WriteBool("Control", "RestByKey", c.RestoreNormalKey);
@@ -109,50 +154,54 @@ bool TScrBaseParamsFile::SaveCommon() {
     Store.WriteString("Basic", "Website", ScrInfo.Web);
     Store.WriteString("Basic", "Email", ScrInfo.Email);
     Store.WriteString("Basic", "Readme", ScrInfo.Readme);
-    if (plat::FileExists(ScrInfo.AuthorPhoto)) {
-        std::vector<uint8_t> jpeg;
-        PictureToJpeg(ScrInfo.AuthorPhoto, pkAuthorPhoto, jpeg);
+    std::vector<uint8_t> jpeg;
+    if (plat::FileExists(ScrInfo.AuthorPhoto) &&
+        PackedPicture(ScrInfo.AuthorPhoto, pkAuthorPhoto, "author photo", jpeg))
         Store.WriteStream("Basic", "AuthorPhoto", jpeg);
-    }
     Store.WriteBool("Control", "UseSetting", c.UseSetting);
     Store.WriteBool("Control", "ShowMouseCursor", c.ShowMouseCursor);
     Store.WriteBool("Control", "AllowMouseEvent", c.AllowMouseEvent);
 
     const TScreenSaverInterface& i = InterfaceSetting;
     if (i.UsePreview && plat::FileExists(i.PreviewMediaFile)) {
-        Store.WriteBool("Interface", "ShowAuthorName", i.ShowAuthorName);
-        Store.WriteBool("Interface", "ShowScrName", i.ShowScrName);
-        Store.WriteInteger("Interface", "PreviewType", i.PreviewType);
-        if (i.PreviewType == 0) {
-            std::vector<uint8_t> jpeg;
-            PictureToJpeg(i.PreviewMediaFile, pkPreview, jpeg);
-            Store.WriteStream("Interface", "PreviewMediaFile", jpeg);
-        } else if (i.PreviewType == 1) {
-            Store.WriteStream("Interface", "PreviewMediaFile", fileBytes(i.PreviewMediaFile));
+        bool packed = i.PreviewType == 0
+                          ? PackedPicture(i.PreviewMediaFile, pkPreview, "preview picture", jpeg)
+                      : i.PreviewType == 1
+                          ? PackableMedia(i.PreviewMediaFile, int(plat::MediaUse::Movie), "preview movie")
+                          : true;
+        if (packed) {
+            Store.WriteBool("Interface", "ShowAuthorName", i.ShowAuthorName);
+            Store.WriteBool("Interface", "ShowScrName", i.ShowScrName);
+            Store.WriteInteger("Interface", "PreviewType", i.PreviewType);
+            if (i.PreviewType == 0)
+                Store.WriteStream("Interface", "PreviewMediaFile", jpeg);
+            else if (i.PreviewType == 1)
+                Store.WriteStream("Interface", "PreviewMediaFile", fileBytes(i.PreviewMediaFile));
         }
     }
 
     const TInternetBanner& b = InternetBanner;
-    if (b.UseInternetBanner && plat::FileExists(b.BannerImage)) {
+    if (b.UseInternetBanner && plat::FileExists(b.BannerImage) &&
+        PackedPicture(b.BannerImage, pkBanner, "banner", jpeg)) {
         Store.WriteString("InternetBanner", "BannerTip", b.BannerTip);
         Store.WriteString("InternetBanner", "BannerURL", b.BannerURL);
-        std::vector<uint8_t> jpeg;
-        PictureToJpeg(b.BannerImage, pkBanner, jpeg);
         Store.WriteStream("InternetBanner", "Banner", jpeg);
     }
 
     const TPlayerLogo& l = PlayerLogo;
-    if (l.Customize && plat::FileExists(l.LogoPic_Nor)) {
+    std::vector<uint8_t> logo;
+    if (l.Customize && plat::FileExists(l.LogoPic_Nor) &&
+        PackedPictureFile(l.LogoPic_Nor, "player logo", logo)) {
         Store.WriteBool("PlayerLogo", "Customize", l.Customize);
         Store.WriteBool("PlayerLogo", "EnableTran", l.EnableTran);
         Store.WriteInteger("PlayerLogo", "OnClickMode", l.OnClickMode);
         Store.WriteString("PlayerLogo", "LogoHint", l.LogoHint);
         Store.WriteString("PlayerLogo", "LogoComments", l.LogoComments);
-        Store.WriteStream("PlayerLogo", "LogoPic_Nor", fileBytes(l.LogoPic_Nor));
-        if (plat::FileExists(l.LogoPic_In))
-            Store.WriteStream("PlayerLogo", "LogoPic_In", fileBytes(l.LogoPic_In));
-        if (plat::FileExists(l.LogoPic_Clk))
-            Store.WriteStream("PlayerLogo", "LogoPic_Clk", fileBytes(l.LogoPic_Clk));
+        Store.WriteStream("PlayerLogo", "LogoPic_Nor", logo);
+        if (plat::FileExists(l.LogoPic_In) && PackedPictureFile(l.LogoPic_In, "player logo", logo))
+            Store.WriteStream("PlayerLogo", "LogoPic_In", logo);
+        if (plat::FileExists(l.LogoPic_Clk) && PackedPictureFile(l.LogoPic_Clk, "player logo", logo))
+            Store.WriteStream("PlayerLogo", "LogoPic_Clk", logo);
     }
     SaveVariant(Store);
     return true;
@@ -182,23 +231,25 @@ void TScrPcvParamsFile::SaveVariant(TDBParams& S) {
     if (SplashScreen.UseSplashScreen) {
         S.WriteInteger("SplashScreen", "Interval", SplashScreen.SplashScreenInterval);
         S.WriteInteger("SplashScreen", "TransformID", SplashScreen.SplashTransformID);
-        if (plat::FileExists(SplashScreen.SplashScreenSound)) {
+        if (plat::FileExists(SplashScreen.SplashScreenSound) &&
+            PackableMedia(SplashScreen.SplashScreenSound, int(plat::MediaUse::Sound), "splash sound")) {
             S.WriteString("SplashScreen", "SplashSoundFilename",
                           PackageNamePart(SplashScreen.SplashScreenSound));
             S.WriteFile("SplashScreen", SplashScreen.SplashScreenSound);
         }
-        if (plat::FileExists(SplashScreen.SplashScreen)) {
-            std::vector<uint8_t> jpeg;
-            PictureToJpeg(SplashScreen.SplashScreen, pkSplash, jpeg);
-            S.WriteStream("SplashScreen", "SplashFile", jpeg);
-        }
-    }
-    S.WriteInteger("Background", "BackgroundMode", Background.BackgroundMode);
-    S.WriteInteger("Background", "BackgroundColor", Background.BackgroundColor);
-    if (Background.BackgroundMode == 1) {
         std::vector<uint8_t> jpeg;
-        PictureToJpeg(Background.ImageFile, pkWallpaper, jpeg);
-        S.WriteStream("Background", "ImageWallpaper", jpeg);
+        if (plat::FileExists(SplashScreen.SplashScreen) &&
+            PackedPicture(SplashScreen.SplashScreen, pkSplash, "splash picture", jpeg))
+            S.WriteStream("SplashScreen", "SplashFile", jpeg);
+    }
+    // A wallpaper that cannot be packed leaves the plain background colour.
+    std::vector<uint8_t> wallpaper;
+    int32_t mode = Background.BackgroundMode;
+    if (mode == 1 && !PackedPicture(Background.ImageFile, pkWallpaper, "wallpaper", wallpaper)) mode = 0;
+    S.WriteInteger("Background", "BackgroundMode", mode);
+    S.WriteInteger("Background", "BackgroundColor", Background.BackgroundColor);
+    if (mode == 1) {
+        S.WriteStream("Background", "ImageWallpaper", wallpaper);
         S.WriteInteger("Background", "WallpaperMode", Background.ImageWallpaperMode);
     } else if (Background.BackgroundMode == 2) {
         S.WriteInteger("Background", "GradientDirection", Background.GradientDirection);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     // Replaces Stream by a JPEG of the picture made for `Kind` (TPictureKind) at JpegQuality,
     // first corrected to 90 when outside 80..95. Load and encode errors reach the caller.
     bool PictureToJpeg(const std::string& FileName, int32_t Kind, std::vector<uint8_t>& Stream);
+    // Tells about a file SaveCommon leaves out of the package, and why.
+    std::function<void(const std::string& Text)> OnWarning;
 
     // Entries 3, 4 and 5: the wallpaper, splash picture and splash sound LoadVariant wrote.
     std::array<std::string, 9> TempFiles;
@@ -69,6 +72,16 @@ public:
     TScreenSaverInterface InterfaceSetting;
     TInternetBanner InternetBanner;
     TPlayerLogo PlayerLogo;
+
+protected:
+    // What is packed is what its slot says: a picture that decodes, a sound or movie recognised
+    // by its header, and only from a regular file. Anything else is left out with a warning.
+    bool PackedPicture(const std::string& FileName, int32_t Kind, const char* What,
+                       std::vector<uint8_t>& Jpeg);
+    // The file's bytes when it is a picture that decodes, else empty with a warning.
+    bool PackedPictureFile(const std::string& FileName, const char* What, std::vector<uint8_t>& Bytes);
+    bool PackableMedia(const std::string& FileName, int Use, const char* What);
+    void Warn(const std::string& Text) const;
 };
 
 class TScrPcvParamsFile : public TScrBaseParamsFile {

@@ -2,6 +2,7 @@
 
 #include "platform/fs/FileSystem.h"
 #include "brindlewood/EngineError.h"
+#include "platform/media/MediaSniff.h"
 
 namespace somnex {
 
@@ -24,6 +25,7 @@ void TVcvBuild::LoadProject(const std::string& FileName) {
 }
 
 void TVcvBuild::CreateDataFiles() {
+    ParamsFile->OnWarning = [this](const std::string& text) { View().Warn(text); };
     const TScreenSaverInterface& ui = Project->InterfaceSetting;
     ParamsFile->ProcessValues = ui.UsePreview && ui.PreviewType == 0;
     ParamsFile->CreateParamsFile(WorkFolder + ParamsFileName);
@@ -47,7 +49,12 @@ void TVcvBuild::SaveParameters() {
     TScrVcvParamsFile& p = *ParamsFile;
     FillCommon(p, *Project, EditorInfo);
     p.FlashSetting = Project->FlashSetting;
-    p.FlashCount = Project->GetFlashCount();
+    // The count of the movies the library will hold, not of the project's list.
+    p.FlashCount = 0;
+    for (int32_t i = 0, n = Project->GetFlashCount(); i < n; ++i) {
+        std::string file = Project->ReadFlash(i).FileName;
+        if (plat::FileExists(file) && plat::CheckMediaFile(file, plat::MediaUse::Movie).ok) ++p.FlashCount;
+    }
     p.SaveCommon();
 }
 
@@ -61,6 +68,11 @@ void TVcvBuild::SaveFlashs() {
         if (!plat::FileExists(movie.FileName)) continue;
         if (CancelPending()) break;
         Progress(kCurrentBar, i, CountText("Compiling flash_%d...", i + 1));
+        plat::MediaCheck check = plat::CheckMediaFile(movie.FileName, plat::MediaUse::Movie);
+        if (!check.ok) {
+            View().Warn("movie \"" + movie.FileName + "\" left out: " + check.reason);
+            continue;
+        }
         FlashLibrary->AddFlash(movie.FileName);
     }
     FlashLibrary->CloseLibrary();
@@ -68,6 +80,15 @@ void TVcvBuild::SaveFlashs() {
 
 std::vector<std::string> TVcvBuild::DataFiles() const {
     return {WorkFolder + ParamsFileName, WorkFolder + FlashFileName};
+}
+
+std::vector<std::string> TVcvBuild::InputFiles() const {
+    std::vector<std::string> files = CommonInputFiles(*Project);
+    for (int32_t i = 0, n = Project->GetFlashCount(); i < n; ++i) {
+        files.push_back(Project->ReadFlash(i).FileName);
+        for (std::string& a : Project->ReadAttachments(i)) files.push_back(std::move(a));
+    }
+    return files;
 }
 
 std::vector<std::string> TVcvBuild::WorkFiles() const {

@@ -26,6 +26,7 @@ public:
 protected:
     std::vector<std::string> WorkFiles() const override;
     std::vector<std::string> DataFiles() const override;
+    std::vector<std::string> InputFiles() const override;
 
 private:
     void SaveFlashs();

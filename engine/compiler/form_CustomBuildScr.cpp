@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace somnex {
@@ -202,6 +203,10 @@ void TFrmCumtomBuildScr::SetBusy(bool Busy) {
 bool TFrmCumtomBuildScr::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return false; // Cancel reaches the build directly
+}
+
+void TFrmCumtomBuildScr::Warn(const std::string& Text) {
+    std::fprintf(stderr, "warning: %s\n", Text.c_str());
 }
 
 void TFrmCumtomBuildScr::showEvent(QShowEvent* Event) {

@@ -47,6 +47,8 @@ public:
     void SetReport(const std::string& Text) override;
     void SetBusy(bool Busy) override;
     bool ProcessMessages() override;
+    // The dialog has no room for a list: warnings go to standard error.
+    void Warn(const std::string& Text) override;
 
     TCustomBuild& Build;
 

@@ -45,8 +45,10 @@ public:
     void SetReport(const std::string& Text) override { Report = Text; }
     void SetBusy(bool) override {}
     bool ProcessMessages() override { return std::exchange(cancel, false); }
+    void Warn(const std::string& Text) override { Warnings.push_back(Text); }
 
     std::vector<Step> Steps;
+    std::vector<std::string> Warnings;
     std::string Report;
     std::function<bool(const Step&)> OnStep;
 
@@ -245,15 +247,17 @@ TEST_F(CompileTest, PackageHoldsThePlayerAndDatabasesTheProjectImplies) {
     EXPECT_EQ(members[3].Name, "Music.dat");
 
     auto images = ReadTable(dir, members[2], "Images");
-    ASSERT_EQ(images.size(), 3u);
+    // A picture that cannot be read is left out (never packed as an empty slide), with a warning.
+    ASSERT_EQ(images.size(), 2u);
     for (int i : {0, 1}) {
         JpegInfo jpeg = InspectJpeg(images[i]["ImageData"]);
         EXPECT_TRUE(jpeg.Valid);
         EXPECT_EQ(jpeg.Width, 160);
         EXPECT_EQ(jpeg.Height, 120);
     }
-    // A picture that cannot be fitted because its file is missing keeps its place, without data.
-    EXPECT_TRUE(images[2]["ImageData"].empty());
+    ASSERT_EQ(recorder.Warnings.size(), 2u);
+    EXPECT_NE(recorder.Warnings[0].find("missing.jpg\" left out"), std::string::npos) << recorder.Warnings[0];
+    EXPECT_NE(recorder.Warnings[1].find("gone.wav\" left out"), std::string::npos) << recorder.Warnings[1];
     // The example writer gives entry i interval 5 + i % 3 and transition i * 11 % 150.
     EXPECT_EQ(images[1]["ImageOpts"], "6\x17"
                                       "11\x17"
@@ -267,10 +271,11 @@ TEST_F(CompileTest, PackageHoldsThePlayerAndDatabasesTheProjectImplies) {
     EXPECT_EQ(music[0]["MusicData"], std::string((std::istreambuf_iterator<char>(tune)), {}));
 
     auto params = ReadParams(dir, members[1]);
-    EXPECT_EQ(params["IMAGES/COUNT"], "3");
+    // The counts are of what the package holds.
+    EXPECT_EQ(params["IMAGES/COUNT"], "2");
     EXPECT_EQ(params["IMAGES/WIDTH"], "160");
     EXPECT_EQ(params["IMAGES/HEIGHT"], "120");
-    EXPECT_EQ(params["MUSIC/COUNT"], "2");
+    EXPECT_EQ(params["MUSIC/COUNT"], "1");
     EXPECT_EQ(params["MUSIC/MUTESOUND"], "0");
     EXPECT_EQ(params["VERSION/EDITOR"], "Pictavio");
     EXPECT_EQ(params["VERSION/CANMODIFYPARAMS"], "0");
@@ -351,9 +356,9 @@ enum class CancelBy { Hook, Button, CloseBox };
 
 class CancelPictures : public CompileTest, public ::testing::WithParamInterface<CancelBy> {};
 
-// However the person cancels, the pictures after the current one are not stored, the music stage
-// stops at once, the package is still written, and the result is false.
-TEST_P(CancelPictures, StoresWhatWasDoneAndReturnsFalse) {
+// However the person cancels, the pictures after the current one are not prepared, the music
+// stage stops at once, no package is written and the result is false.
+TEST_P(CancelPictures, StopsAtOnceAndWritesNoPackage) {
     std::string project =
         SlideshowProject({Picture("a.jpg"), Picture("b.jpg"), Picture("c.jpg")}, {Tune("x.wav")});
     recorder.OnStep = [&](const Step& s) {
@@ -373,18 +378,55 @@ TEST_P(CancelPictures, StoresWhatWasDoneAndReturnsFalse) {
     };
     EXPECT_FALSE(Compile<somnex::TPcvCompiler>(PcvParams(project)));
     EXPECT_TRUE(boxes.empty());
-    std::vector<Member> members = ReadPackage(output);
-    ASSERT_EQ(members.size(), 4u);
-    EXPECT_EQ(ReadTable(dir, members[2], "Images").size(), 1u);
-    EXPECT_TRUE(ReadTable(dir, members[3], "Music").empty());
-    for (const Step& s : recorder.Steps) EXPECT_EQ(s.Text.find("Saving Music:"), std::string::npos) << s;
-    EXPECT_EQ(recorder.Progress(kTotalBar).back().Position, 6);
-    EXPECT_EQ(ReadParams(dir, members[1])["IMAGES/COUNT"], "3");
+    for (const Step& s : recorder.Steps) {
+        EXPECT_EQ(s.Text.find("Saving Music:"), std::string::npos) << s;
+        EXPECT_EQ(s.Text.find("Saving image_2"), std::string::npos) << s;
+    }
+    EXPECT_FALSE(fs::exists(output));
+    EXPECT_EQ(FilesIn(dir / "out"), std::vector<std::string>{});
     EXPECT_TRUE(FilesIn(work).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, CancelPictures,
                          ::testing::Values(CancelBy::Hook, CancelBy::Button, CancelBy::CloseBox));
+
+struct CancelPoint {
+    const char* name;
+    const char* stepStart; // the cancel comes at the first step whose text starts so
+    bool oldOutput;
+};
+
+class CancelAt : public CompileTest, public ::testing::WithParamInterface<CancelPoint> {};
+
+// A cancelled build leaves the package the person had exactly as it was, or none.
+TEST_P(CancelAt, LeavesTheOldOutputOrNone) {
+    std::string project =
+        SlideshowProject({Picture("a.jpg"), Picture("b.jpg")}, {Tune("x.wav"), Tune("y.wav")});
+    if (GetParam().oldOutput) std::ofstream(output, std::ios::binary) << "the package from yesterday";
+    recorder.OnStep = [&](const Step& s) { return s.Text.starts_with(GetParam().stepStart); };
+    EXPECT_FALSE(Compile<somnex::TPcvCompiler>(PcvParams(project)));
+    EXPECT_TRUE(boxes.empty() == !GetParam().oldOutput) << "only the overwrite question is asked";
+    if (GetParam().oldOutput) {
+        std::ifstream in(output, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the package from yesterday");
+        EXPECT_EQ(FilesIn(dir / "out").size(), 1u);
+    } else {
+        EXPECT_TRUE(FilesIn(dir / "out").empty());
+    }
+    EXPECT_TRUE(FilesIn(work).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, CancelAt,
+    ::testing::Values(CancelPoint{"FirstPictureNew", "Compress image_1", false},
+                      CancelPoint{"FirstPictureOld", "Compress image_1", true},
+                      CancelPoint{"MusicNew", "Saving Music:", false},
+                      CancelPoint{"MusicOld", "Saving Music:", true},
+                      CancelPoint{"ParametersOld", "Saving screensaver paramenters", true},
+                      // While the package itself is written: its first member is announced.
+                      CancelPoint{"PackingNew", "player.exe", false},
+                      CancelPoint{"PackingOld", "player.exe", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Errors ----
 
@@ -428,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The Flash build ----
 
-TEST_F(CompileTest, FlashProjectSkipsAMissingMovieButCountsIt) {
+TEST_F(CompileTest, FlashProjectSkipsAMissingMovieAndCountsWhatItPacks) {
     std::string project = FlashProject(
         {Movie("one.swf", 100), (dir / "two.swf").string(), Movie("three.swf", 300), Movie("four.swf", 40)});
     ASSERT_TRUE(Compile<somnex::TVcvCompiler>(VcvParams(project)));
@@ -450,17 +492,15 @@ TEST_F(CompileTest, FlashProjectSkipsAMissingMovieButCountsIt) {
     ASSERT_EQ(movies.size(), 3u);
     EXPECT_EQ(movies[1]["FileName"], "three.swf");
     EXPECT_EQ(movies[1]["FlashData"].size(), 300u);
-    EXPECT_EQ(ReadParams(dir, members[1])["FLASHS/COUNT"], "4");
+    EXPECT_EQ(ReadParams(dir, members[1])["FLASHS/COUNT"], "3");
     EXPECT_TRUE(FilesIn(work).empty());
 }
 
-TEST_F(CompileTest, CancelDuringMoviesStillWritesThePackage) {
+TEST_F(CompileTest, CancelDuringMoviesWritesNoPackage) {
     std::string project = FlashProject({Movie("one.swf", 10), Movie("two.swf", 20), Movie("three.swf", 30)});
     recorder.OnStep = [](const Step& s) { return s.Text == "Compiling flash_1..."; };
     EXPECT_FALSE(Compile<somnex::TVcvCompiler>(VcvParams(project)));
-    std::vector<Member> members = ReadPackage(output);
-    ASSERT_EQ(members.size(), 3u);
-    EXPECT_EQ(ReadTable(dir, members[2], "Flashs").size(), 1u);
+    EXPECT_FALSE(fs::exists(output));
     EXPECT_TRUE(FilesIn(work).empty());
 }
 

@@ -132,8 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"NameWithSeparator", oneEntry("data", "sub/a.bin", 0, 4), "path separator"},
         Hostile{"NameWithDots", oneEntry("data", "..", 0, 4), "'..'"},
         Hostile{"DamagedDatabase", oneEntry(std::string("SQLite format 3\0garbage", 23), "p.dat", 0, 23),
-                "could not be read"}),
+                "could not be read"},
+        // A player alone, as a build killed before its databases would have left it.
+        Hostile{"NoParameterDatabase", oneEntry(std::string(15968, 'M'), "player.exe", 0, 15968),
+                "is not a screensaver package"},
+        Hostile{"MemberNotWhereTheLastEnds", oneEntry("datadata", "a.bin", 4, 4), "does not start where"}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(InspectTest, ExtractMakesAMissingFolderAndReplacesWhatIsPlantedThere) {
+    std::string package = buildPackage();
+    writeAll(dir.file("victim"), "outside");
+    HostRun fresh = inspect("'" + package + "' --extract '" + dir.file("made") + "'");
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_EQ(readAll(dir.file("made/params.dat")), readAll(dir.file("params.dat")));
+    fs::remove(dir.file("made/player.exe"));
+    fs::create_hard_link(dir.file("victim"), dir.file("made/player.exe"));
+    HostRun again = inspect("'" + package + "' --extract '" + dir.file("made") + "'");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(readAll(dir.file("victim")), "outside");
+    EXPECT_EQ(listTree(dir.path / "made"),
+              (std::vector<std::string>{"images.dat", "params.dat", "player.exe"}));
+}
 
 TEST_F(InspectTest, MissingPackageIsAClearError) {
     HostRun r = inspect("'" + dir.file("none.scr") + "'");

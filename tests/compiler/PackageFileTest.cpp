@@ -2,9 +2,12 @@
 #include "engine/compiler/PackageFile.h"
 #include "brindlewood/EngineError.h"
 #include "tests/compiler/TempDir.h"
+#include "tests/fs/FaultyFileIo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -239,6 +242,14 @@ TEST_P(HostileDirectory, EveryReaderReportsItAndWritesNothing) {
     EXPECT_TRUE(fs::is_empty(dir.path / "out"));
 }
 
+// A small package whose members all cover the same bytes: extracted, it would be count times
+// its data.
+std::string manyOverlapping(int count, int size) {
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < count; ++i) entries.push_back({"m" + std::to_string(i), 0, size});
+    return rawPackage(std::string(size_t(size), 'x'), entries);
+}
+
 std::string withCount(int32_t count) {
     std::string s = "abcdefgh";
     putLe32(s, count);
@@ -257,7 +268,18 @@ INSTANTIATE_TEST_SUITE_P(
         HostilePackage{"NegativeSize", rawPackage("abcd", {{"a.bin", 0, -4}}), "outside"},
         HostilePackage{"NegativeOffset", rawPackage("abcd", {{"a.bin", -2, 2}}), "outside"},
         HostilePackage{"OffsetWrapsTheSum",
-                       rawPackage("abcd", {{"a.bin", 0, 4}, {"b.bin", INT32_MAX, INT32_MAX}}), "outside"}),
+                       rawPackage("abcd", {{"a.bin", 0, 4}, {"b.bin", INT32_MAX, INT32_MAX}}), "outside"},
+        // Only the chained layout the writer makes is a package.
+        HostilePackage{"SecondMemberOverlapsTheFirst", rawPackage("abcd", {{"a.bin", 0, 4}, {"b.bin", 0, 4}}),
+                       "does not start where"},
+        HostilePackage{"GapBetweenMembers", rawPackage("abcdef", {{"a.bin", 0, 2}, {"b.bin", 4, 2}}),
+                       "does not start where"},
+        HostilePackage{"FirstMemberNotAtTheStart", rawPackage("abcd", {{"a.bin", 2, 2}}),
+                       "does not start where"},
+        HostilePackage{"BytesBetweenDataAndDirectory", rawPackage("abcdXX", {{"a.bin", 0, 4}}),
+                       "not where its directory starts"},
+        HostilePackage{"ThousandsOfMembersOverTheSameBytes", manyOverlapping(2000, 1500),
+                       "does not start where"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 class HostileName : public PackageFileTest, public ::testing::WithParamInterface<std::string> {};
@@ -287,16 +309,25 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileName,
                                            "..\\evil.bin", "/tmp/evil.bin", "", ".", std::string("ev\nil"),
                                            std::string("ev\x7Fil")));
 
-TEST_F(PackageFileTest, ExtractionDoesNotFollowALinkInTheTargetFolder) {
+TEST_F(PackageFileTest, ExtractionReplacesWhatIsPlantedInTheTargetFolderAndWritesThroughNothing) {
     writeAll(dir.file("victim.txt"), "keep me");
+    writeAll(dir.file("linked.txt"), "keep me too");
     fs::create_symlink(dir.file("victim.txt"), out() + "a.bin");
-    package.PackageFileList = {member("a.bin", 4, 'a')};
+    fs::create_hard_link(dir.file("linked.txt"), out() + "b.bin");
+    ASSERT_EQ(::mkfifo((out() + "c.bin").c_str(), 0600), 0);
+    package.PackageFileList = {member("a.bin", 4, 'a'), member("b.bin", 5, 'b'), member("c.bin", 6, 'c')};
     package.PackageFileName = dir.file("p.scr");
     package.Execute();
-    EXPECT_FALSE(package.ExtractAll(out()));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Cannot create file"), std::string::npos);
+    // A FIFO opened for writing would wait for a reader for ever; each target is made anew.
+    ASSERT_TRUE(package.ExtractAll(out()));
+    EXPECT_TRUE(errors.empty());
+    for (const char* n : {"a.bin", "b.bin", "c.bin"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out() + n)));
+    EXPECT_EQ(readAll(out() + "a.bin"), "aaaa");
+    EXPECT_EQ(readAll(out() + "b.bin"), "bbbbb");
+    EXPECT_EQ(readAll(out() + "c.bin"), "cccccc");
     EXPECT_EQ(readAll(dir.file("victim.txt")), "keep me");
+    EXPECT_EQ(readAll(dir.file("linked.txt")), "keep me too");
 }
 
 TEST_F(PackageFileTest, PackageCutShortAfterOpeningIsReportedAndLeavesNoPartialFile) {
@@ -309,6 +340,64 @@ TEST_F(PackageFileTest, PackageCutShortAfterOpeningIsReportedAndLeavesNoPartialF
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("cut short"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir.path / "out"));
+}
+
+TEST_F(PackageFileTest, EveryFailedWriteLeavesTheOldPackageWholeAndNoTemporaryFile) {
+    writeAll(dir.file("p.scr"), "the old package");
+    const std::vector<std::string> members = {member("player", 70000, 'p'), member("Params.dat", 30, 'q')};
+    const auto before = testing_io::Listing(dir.folder());
+    testing_io::ReplayWithFaults(
+        [&] {
+            TPackageFile p;
+            p.PackageFileList = members;
+            p.PackageFileName = dir.file("p.scr");
+            p.Execute();
+            return true;
+        },
+        [&](int, bool ok) {
+            if (ok) return;
+            EXPECT_EQ(readAll(dir.file("p.scr")), "the old package");
+            EXPECT_EQ(testing_io::Listing(dir.folder()), before);
+        });
+    ASSERT_TRUE(package.Open(dir.file("p.scr")));
+    EXPECT_EQ(package.Entries().size(), 2u);
+    EXPECT_EQ(package.Entries()[1].Offset, 70000);
+}
+
+TEST_F(PackageFileTest, EveryFailedExtractionLeavesTheOldTargetWholeAndNoTemporaryFile) {
+    package.PackageFileList = {member("a.bin", 100000, 'a')};
+    package.PackageFileName = dir.file("p.scr");
+    package.Execute();
+    writeAll(out() + "a.bin", "old target");
+    testing_io::ReplayWithFaults(
+        [&] {
+            errors.clear();
+            return package.ExtractAll(out());
+        },
+        [&](int, bool ok) {
+            EXPECT_EQ(testing_io::Listing(out()), std::set<std::string>{"a.bin"});
+            EXPECT_EQ(readAll(out() + "a.bin"), ok ? std::string(100000, 'a') : "old target");
+            if (ok) {
+                writeAll(out() + "a.bin", "old target");
+            } else {
+                EXPECT_EQ(errors.size(), 1u);
+            }
+        });
+    EXPECT_EQ(readAll(out() + "a.bin"), std::string(100000, 'a'));
+}
+
+TEST_F(PackageFileTest, StoppingWhileWritingLeavesTheOldPackageAndReportsNothing) {
+    writeAll(dir.file("p.scr"), "the old package");
+    package.PackageFileList = {member("a.bin", 200000, 'a'), member("b.bin", 10, 'b')};
+    package.PackageFileName = dir.file("p.scr");
+    int asked = 0;
+    package.ShouldStop = [&] { return ++asked == 3; };
+    package.Execute();
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "complete"), 0);
+    EXPECT_EQ(readAll(dir.file("p.scr")), "the old package");
+    EXPECT_EQ(testing_io::Listing(dir.folder()), (std::set<std::string>{"a.bin", "b.bin", "out", "p.scr"}));
 }
 
 } // namespace

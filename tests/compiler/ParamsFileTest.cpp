@@ -6,6 +6,9 @@
 #include "tests/compiler/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 namespace {
 
@@ -59,6 +62,9 @@ std::string quantTables(const std::string& jpeg) {
     return out;
 }
 
+// The smallest header the packer takes for a sound.
+const std::string kWav("RIFF\x24\0\0\0WAVEfmt ", 16);
+
 std::string jpegAtQuality(int quality) {
     plat::Bitmap b(16, 16);
     std::vector<uint8_t> bytes = EncodeJpeg(b, quality);
@@ -94,8 +100,9 @@ TEST_F(ParamsFileTest, SlideshowWithEverythingOnWritesEveryRowInOrder) {
     p.ScrInfo.AuthorPhoto = picture("me.bmp", 100, 80);
     p.InterfaceSetting = {"", true, true, false, 0, picture("preview.bmp", 300, 300)};
     p.InternetBanner = {true, picture("banner.bmp", 700, 100), "tip", "http://x"};
-    p.PlayerLogo = {true, file("nor.png", "N"), file("in.png", "I"), file("clk.png", "C"), true, 2, "h", "c"};
-    p.SplashScreen = {true, picture("Splash.bmp", 40, 30), 7, 9, file("chime.wav", "RIFFwav")};
+    p.PlayerLogo = {
+        true, picture("nor.bmp", 4, 4), picture("in.bmp", 5, 5), picture("clk.bmp", 6, 6), true, 2, "h", "c"};
+    p.SplashScreen = {true, picture("Splash.bmp", 40, 30), 7, 9, file("chime.wav", kWav)};
     p.Background.BackgroundMode = 1;
     p.Background.ImageFile = picture("wall.bmp", 33, 22);
 
@@ -160,8 +167,8 @@ TEST_F(ParamsFileTest, SlideshowWithEverythingOnWritesEveryRowInOrder) {
                                                   "BACKGROUND/IMAGEWALLPAPER",
                                                   "BACKGROUND/WALLPAPERMODE"}));
     EXPECT_EQ(find(rs, "SPLASHSCREEN", "SPLASHSOUNDFILENAME")->value, "chime.wav");
-    EXPECT_EQ(find(rs, "SPLASHSCREEN", "CHIME.WAV")->value, "RIFFwav");
-    EXPECT_EQ(find(rs, "PLAYERLOGO", "LOGOPIC_CLK")->value, "C");
+    EXPECT_EQ(find(rs, "SPLASHSCREEN", "CHIME.WAV")->value, kWav);
+    EXPECT_EQ(find(rs, "PLAYERLOGO", "LOGOPIC_CLK")->value, readAll(dir.file("clk.bmp")));
     EXPECT_EQ(find(rs, "SPLASHSCREEN", "INTERVAL")->value, "9");
     EXPECT_EQ(jpegSize(find(rs, "INTERFACE", "PREVIEWMEDIAFILE")->value), (plat::Size{152, 122}));
     EXPECT_EQ(jpegSize(find(rs, "INTERNETBANNER", "BANNER")->value), (plat::Size{350, 50}));
@@ -188,12 +195,63 @@ TEST_F(ParamsFileTest, GradientBackgroundWritesItsThreeKeys) {
     EXPECT_EQ(find(rs, "BACKGROUND", "IMAGEWALLPAPER"), nullptr);
 }
 
-TEST_F(ParamsFileTest, MissingWallpaperStopsTheBuild) {
-    TScrPcvParamsFile p;
-    p.Background.BackgroundMode = 1;
-    p.Background.ImageFile = dir.file("none.bmp");
-    p.CreateParamsFile(dir.file("params.dat"));
-    EXPECT_THROW(p.SaveCommon(), EngineError);
+TEST_F(ParamsFileTest, FilesThatAreNotWhatTheirSlotSaysAreLeftOutWithAWarning) {
+    const std::string fifo = dir.file("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string text = file("secret.txt", "root:x:0:0:root:/root:/bin/bash\n");
+    struct Case {
+        const char* what;
+        std::function<void(TScrPcvParamsFile&)> set;
+        const char* section;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"text as splash sound",
+         [&](auto& p) {
+             p.SplashScreen = {true, "", 1, 1, text};
+         },
+         "SPLASHSCREEN", text},
+        {"FIFO as splash sound",
+         [&](auto& p) {
+             p.SplashScreen = {true, "", 1, 1, fifo};
+         },
+         "SPLASHSCREEN", fifo},
+        {"kernel file as splash sound",
+         [&](auto& p) {
+             p.SplashScreen = {true, "", 1, 1, "/proc/self/environ"};
+         },
+         "SPLASHSCREEN", "/proc/self/environ"},
+        {"text as logo", [&](auto& p) { p.PlayerLogo = {true, text, "", "", true, 1, "h", "c"}; },
+         "PLAYERLOGO", text},
+        {"text as banner",
+         [&](auto& p) {
+             p.InternetBanner = {true, text, "t", "u"};
+         },
+         "INTERNETBANNER", text},
+        {"missing wallpaper", [&](auto& p) { p.Background = {1, 0, 0, 0, 0, 0, dir.file("none.bmp")}; },
+         "BACKGROUND", dir.file("none.bmp")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir.file("params.dat"));
+        TScrPcvParamsFile p;
+        std::vector<std::string> warnings;
+        p.OnWarning = [&](const std::string& w) { warnings.push_back(w); };
+        c.set(p);
+        std::vector<Row> rs = save(p);
+        p.CloseParamsFile(false);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("\"" + c.named + "\" left out"), std::string::npos) << warnings[0];
+        for (const Row& r : rs) {
+            // Nothing of the file's bytes, and no key that would make the player look for it.
+            EXPECT_EQ(r.value.find("root:x:0:0"), std::string::npos);
+            if (r.section == c.section) {
+                EXPECT_TRUE(r.key == "INTERVAL" || r.key == "TRANSFORMID" || r.key == "BACKGROUNDCOLOR" ||
+                            (r.key == "BACKGROUNDMODE" && r.value == "0"))
+                    << r.key;
+            }
+        }
+    }
 }
 
 struct QualityCase {
@@ -337,7 +395,7 @@ TEST_F(ParamsFileTest, LoadVariantRestoresTheFilesAsTemporariesAndCloseDeletesTh
     fs::create_directories(dir.path / "tmp");
     {
         TScrPcvParamsFile p;
-        p.SplashScreen = {true, picture("Splash.bmp", 8, 8), 3, 6, file("chime.wav", "RIFF")};
+        p.SplashScreen = {true, picture("Splash.bmp", 8, 8), 3, 6, file("chime.wav", kWav)};
         p.Background = {1, 0, 0, 0, 0, 2, picture("wall.bmp", 8, 8)};
         save(p);
         p.CloseParamsFile(false);
@@ -355,7 +413,7 @@ TEST_F(ParamsFileTest, LoadVariantRestoresTheFilesAsTemporariesAndCloseDeletesTh
     EXPECT_EQ(p.TempFiles[3], p.Background.ImageFile);
     EXPECT_EQ(p.TempFiles[4], p.SplashScreen.SplashScreen);
     EXPECT_EQ(p.TempFiles[5], p.SplashScreen.SplashScreenSound);
-    EXPECT_EQ(readAll(p.SplashScreen.SplashScreenSound), "RIFF");
+    EXPECT_EQ(readAll(p.SplashScreen.SplashScreenSound), kWav);
     EXPECT_EQ(jpegSize(readAll(p.SplashScreen.SplashScreen)), (plat::Size{8, 8}));
     p.CloseParamsFile(true);
     EXPECT_TRUE(fs::is_empty(dir.path / "tmp"));
