@@ -3,6 +3,7 @@
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SameFile.h"
 #include "shared/ini/IniFileEx.h"
 
 #include <filesystem>

@@ -3,6 +3,7 @@
 #include "engine/compiler/Unit_PcvCompiler.h"
 #include "engine/compiler/Unit_VcvCompiler.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SameFile.h"
 #include "platform/ui/MessageBoxLogic.h"
 #include "somnex/EngineError.h"
 

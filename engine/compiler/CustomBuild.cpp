@@ -3,8 +3,10 @@
 #include "engine/compiler/PackageFile.h"
 #include "platform/fs/FileSystem.h"
 #include "brindlewood/EngineError.h"
+#include "platform/fs/SameFile.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace somnex {
 
@@ -138,6 +140,12 @@ void TCustomBuild::FillCommon(TScrBaseParamsFile& Params, const TIniScrProject& 
     Params.InterfaceSetting = Project.InterfaceSetting;
     Params.InternetBanner = Project.InternetBanner;
     Params.PlayerLogo = Project.PlayerLogo;
+}
+
+bool TCustomBuild::FitsAPackage(const std::string& File) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(File, ec);
+    return !ec && size <= uintmax_t(kPackageDataLimit);
 }
 
 std::vector<std::string> TCustomBuild::CommonInputFiles(const TIniScrProject& Project) {

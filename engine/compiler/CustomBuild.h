@@ -56,6 +56,8 @@ protected:
     // Copies the settings both products share into the parameter file.
     static void FillCommon(TScrBaseParamsFile& Params, const TIniScrProject& Project,
                            const TEditorVersion& Editor);
+    // Whether a media file is small enough to be read into a library (whole, for now) and packed.
+    static bool FitsAPackage(const std::string& File);
     // The files the settings both products share name.
     static std::vector<std::string> CommonInputFiles(const TIniScrProject& Project);
 

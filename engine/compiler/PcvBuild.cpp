@@ -113,6 +113,7 @@ void TPcvBuild::SaveMusic() {
         std::string path = Project->ReadMusic(i);
         Progress(kCurrentBar, i + 1, "Saving Music: " + path);
         plat::MediaCheck check = plat::CheckMediaFile(path, plat::MediaUse::Music);
+        if (check.ok && !FitsAPackage(path)) check = {false, "", "it is larger than a package can hold"};
         if (!check.ok) {
             View().Warn("music file \"" + path + "\" left out: " + check.reason);
             continue;

@@ -53,7 +53,9 @@ void TVcvBuild::SaveParameters() {
     p.FlashCount = 0;
     for (int32_t i = 0, n = Project->GetFlashCount(); i < n; ++i) {
         std::string file = Project->ReadFlash(i).FileName;
-        if (plat::FileExists(file) && plat::CheckMediaFile(file, plat::MediaUse::Movie).ok) ++p.FlashCount;
+        if (plat::FileExists(file) && plat::CheckMediaFile(file, plat::MediaUse::Movie).ok &&
+            FitsAPackage(file))
+            ++p.FlashCount;
     }
     p.SaveCommon();
 }
@@ -69,6 +71,8 @@ void TVcvBuild::SaveFlashs() {
         if (CancelPending()) break;
         Progress(kCurrentBar, i, CountText("Compiling flash_%d...", i + 1));
         plat::MediaCheck check = plat::CheckMediaFile(movie.FileName, plat::MediaUse::Movie);
+        if (check.ok && !FitsAPackage(movie.FileName))
+            check = {false, "", "it is larger than a package can hold"};
         if (!check.ok) {
             View().Warn("movie \"" + movie.FileName + "\" left out: " + check.reason);
             continue;

@@ -1,4 +1,5 @@
 #include "platform/fs/FileSystem.h"
+#include "platform/fs/SameFile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

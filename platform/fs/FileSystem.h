@@ -16,9 +16,6 @@ std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
 // Absolute, with "." and ".." resolved lexically; symbolic links are kept.
 std::string ExpandFileName(const std::string& path);
-// Whether two paths name the same file: the same file system object when both exist (links and
-// hard links included), otherwise the same absolute path.
-bool SameFile(const std::string& a, const std::string& b);
 // This platform has no 8.3 names: the short form of a path is the path itself.
 std::string ShortPathName(const std::string& path);
 

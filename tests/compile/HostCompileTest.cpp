@@ -2,6 +2,7 @@
 #include "tests/compile/CompileFixture.h"
 #include "tests/host/HostRun.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +70,61 @@ TEST_F(HostCompile, MissingPlayerIsAnErrorBoxAndExitStatusOne) {
     EXPECT_NE(r.err.find("nothing.exe"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("[OK] -> OK"), std::string::npos) << "shown as a box: " << r.err;
     EXPECT_TRUE(FilesIn(work).empty());
+}
+
+// Outputs that would replace what the command reads: refused before anything is written.
+TEST_F(HostCompile, AnOutputThatIsAnInputIsRefused) {
+    std::string picture = Picture("a.jpg");
+    std::string tune = Tune("x.wav");
+    std::string project = SlideshowProject({picture}, {tune});
+    fs::create_hard_link(picture, dir / "same-picture.jpg");
+    struct Case {
+        const char* what;
+        std::string command;
+        std::string target;
+    } cases[] = {
+        {"compile over the project", "compile " + Quoted(project) + " -o " + Quoted(project) + " --yes",
+         project},
+        {"compile over a picture", "compile " + Quoted(project) + " -o " + Quoted(picture) + " --yes",
+         picture},
+        {"compile over a hard link to a picture",
+         "compile " + Quoted(project) + " -o " + Quoted(dir / "same-picture.jpg") + " --yes", picture},
+        {"compile over a tune", "compile " + Quoted(project) + " -o " + Quoted(tune) + " --yes", tune},
+        {"slide over the project", "slide " + Quoted(project) + " 0 -o " + Quoted(project), project},
+        {"slide over its picture", "slide " + Quoted(project) + " 0 -o " + Quoted(picture), picture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ifstream in(c.target, std::ios::binary);
+        const std::string before((std::istreambuf_iterator<char>(in)), {});
+        HostRun r = Somnex(c.command);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find(c.target), std::string::npos) << r.err;
+        std::ifstream after(c.target, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), before);
+    }
+}
+
+// Files a project names that are not what their slot says, as a hostile project would name them:
+// each is left out with a warning naming it; the compile neither blocks nor packs their bytes.
+TEST_F(HostCompile, MusicThatIsNotMusicIsLeftOutWithAWarning) {
+    const std::string fifo = (dir / "pipe.mp3").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(dir / "secret.wav") << "PASSWORD=hunter2\n";
+    const std::string secret = (dir / "secret.wav").string();
+    std::string project = SlideshowProject({Picture("a.jpg")},
+                                           {fifo, "/proc/self/environ", secret, "/dev/zero", Tune("x.wav")});
+    fs::path output = dir / "show.scr";
+    HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work));
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& f : {fifo, std::string("/proc/self/environ"), secret, std::string("/dev/zero")})
+        EXPECT_NE(r.err.find("warning: music file \"" + f + "\" left out"), std::string::npos) << f << r.err;
+    std::vector<Member> members = ReadPackage(output.string());
+    ASSERT_EQ(members.size(), 4u);
+    auto music = ReadTable(dir, members[3], "Music");
+    ASSERT_EQ(music.size(), 1u);
+    EXPECT_EQ(music[0]["FileName"], "x.wav");
+    EXPECT_EQ(ReadParams(dir, members[1])["MUSIC/COUNT"], "1");
 }
 
 TEST_F(HostCompile, UsageErrorsExitWithTwo) {
