@@ -92,6 +92,7 @@ void TCustomBuild::Package() {
     if (BuildKind != 2) package.PackageFileList.push_back(PlayerFile);
     for (const std::string& f : DataFiles()) package.PackageFileList.push_back(f);
     package.PackageFileName = OutputFile;
+    package.Executable = BuildKind != 2;
     // A usage error would otherwise end the build quietly with no package and no message.
     package.OnError = [](TBasePackageFile&, const std::string& text) { throw EngineError(text); };
     package.OnBeginPackage = [this](TBasePackageFile& p) {

@@ -174,7 +174,7 @@ void TPackageFile::Execute() {
     std::string error;
     plat::ReplaceOptions output;
     output.FollowLink = false;
-    output.Mode = 0644;
+    output.Mode = Executable ? 0755 : 0644;
     if (!plat::ReplaceFile(PackageFileName, write, &error, output)) {
         if (stopped) return;
         throw EngineError("Cannot write file \"" + PackageFileName + "\": " + error);

@@ -77,6 +77,8 @@ public:
     void Execute() override;
     // Asked between blocks of member data: true abandons the package.
     std::function<bool()> ShouldStop;
+    // A package that starts with its player is a program: made executable as it is created.
+    bool Executable = false;
     // Reads the directory. False when the package is missing or damaged (OnError says why).
     bool Open(const std::string& PackagePath) override;
     // Path is TargetFolder + name, or empty when nothing was written.
