@@ -1,11 +1,11 @@
 #include "engine/com/Unit_ScrCompiler.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/compiler/Unit_PcvCompiler.h"
 #include "engine/compiler/Unit_VcvCompiler.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
 #include "platform/ui/MessageBoxLogic.h"
-#include "somnex/EngineError.h"
 
 namespace somnex {
 

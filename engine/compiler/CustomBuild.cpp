@@ -1,8 +1,8 @@
 #include "engine/compiler/CustomBuild.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/compiler/PackageFile.h"
 #include "platform/fs/FileSystem.h"
-#include "brindlewood/EngineError.h"
 #include "platform/fs/SameFile.h"
 
 #include <cstdio>

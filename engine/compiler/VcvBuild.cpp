@@ -1,7 +1,7 @@
 #include "engine/compiler/VcvBuild.h"
 
-#include "platform/fs/FileSystem.h"
 #include "brindlewood/EngineError.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/media/MediaSniff.h"
 
 namespace somnex {

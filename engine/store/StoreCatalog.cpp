@@ -1,9 +1,9 @@
 #include "engine/store/StoreCatalog.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/store/MemberFiles.h"
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreText.h"
-#include "brindlewood/EngineError.h"
 #include "platform/fs/AtomicFile.h"
 
 #include <filesystem>
