@@ -1,5 +1,5 @@
 #pragma once
-// The real components of the Flash form: Qt timers and movie controls on Qt Multimedia.
+// The real components of the Flash form: Qt timers and the system's movie controls.
 #include "engine/preview/QtPreviewWindow.h"
 #include "engine/preview/form_CustomVcvPreview.h"
 

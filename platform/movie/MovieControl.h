@@ -34,7 +34,7 @@ public:
     virtual void SetMenu(bool On) = 0;
     // -1: the movie's own background.
     virtual void SetBackgroundColor(int32_t Color) = 0;
-    // 0 show all, 1 no border (fill, cropping), 2 exact fit; others as 0.
+    // 0 show all, 1 no border (fill, cropping), 2 exact fit, 3 no scale; others as 0.
     virtual void SetScaleMode(int32_t Mode) = 0;
     virtual void SetQuality(int32_t Quality) = 0;
     virtual void SetLoop(bool On) = 0;
@@ -47,6 +47,9 @@ public:
     virtual void PlaceOnForm() = 0;
 
     std::function<void(int32_t NewState)> OnReadyStateChange;
+    // The movie cannot be played (no decoder, a damaged file, a player that failed); the reason
+    // reads after "cannot be played: ". Reported at most once per load.
+    std::function<void(const std::string& Reason)> OnFailure;
     // Sees every mouse input first (screen coordinates); true keeps it from the movie.
     std::function<bool(MovieInput Input, int32_t X, int32_t Y)> InputFilter;
 };

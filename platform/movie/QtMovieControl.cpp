@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWheelEvent>
@@ -30,8 +31,19 @@ public:
         player.setVideoSink(&sink);
         // Through owner, never a captured control: the player still reports while it goes away.
         connect(&player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (owner) OwnerStatusChanged(status);
+            if (!owner) return;
+            if (status != QMediaPlayer::InvalidMedia) return OwnerStatusChanged(status);
+            QTimer::singleShot(0, this, [this] {
+                if (owner) OwnerFailed(player.errorString());
+            });
         });
+        // Queued: a backend may report while the control is still inside LoadMovie.
+        connect(
+            &player, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error, const QString& text) {
+                if (owner) OwnerFailed(text);
+            },
+            Qt::QueuedConnection);
         // The signal's frame is not touched: while stopping, the backend hands over one it is
         // about to free. The sink's own copy is read when painting, on this thread.
         connect(&sink, &QVideoSink::videoFrameChanged, this, [this] { update(); });
@@ -55,7 +67,7 @@ protected:
         QSize size = image.size();
         if (scaleMode == 2)
             size = this->size();
-        else
+        else if (scaleMode != 3) // 3: the frame as it is
             size.scale(this->size(), scaleMode == 1 ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), size);
         target.moveCenter(rect().center());
@@ -94,6 +106,7 @@ private:
     }
     void Pass(MovieInput input, int32_t x, int32_t y);
     void OwnerStatusChanged(QMediaPlayer::MediaStatus status);
+    void OwnerFailed(const QString& text);
 };
 
 class QtMovieControl final : public MovieControl {
@@ -104,6 +117,12 @@ public:
             return;
         reported_ = true;
         if (auto report = OnReadyStateChange) report(kMovieLoaded);
+    }
+    void Failed(const QString& text) {
+        if (failed_) return;
+        failed_ = true;
+        const std::string reason = text.isEmpty() ? "no decoder can play it" : text.toStdString();
+        if (auto failed = OnFailure) failed(reason);
     }
     ~QtMovieControl() override {
         if (!widget_) return;
@@ -129,6 +148,7 @@ public:
     void LoadMovie(int32_t, const std::string& file) override {
         if (!widget_) return;
         reported_ = false;
+        failed_ = false;
         widget_->player.setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(file)));
         widget_->player.play();
     }
@@ -156,6 +176,7 @@ public:
 private:
     QPointer<MovieWidget> widget_;
     bool reported_ = false;
+    bool failed_ = false;
 };
 
 void MovieWidget::Pass(MovieInput input, int32_t x, int32_t y) {
@@ -167,6 +188,10 @@ void MovieWidget::Pass(MovieInput input, int32_t x, int32_t y) {
 
 void MovieWidget::OwnerStatusChanged(QMediaPlayer::MediaStatus status) {
     owner->StatusChanged(status);
+}
+
+void MovieWidget::OwnerFailed(const QString& text) {
+    owner->Failed(text);
 }
 
 } // namespace

@@ -38,6 +38,8 @@ void EnsureGuiApplication() {
         static int argc = 1;
         static char name[] = "somnex";
         static char* argv[] = {name, nullptr};
+        // A web view (the SWF player) may come later; it needs this before the application.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         // Lives as long as the process: a host may keep using it after our library is gone, and
         // Qt does not survive being torn down and set up again in one process.
         new QApplication(argc, argv);

@@ -1,0 +1,1 @@
+somnex_fuzzer(swf_check SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/swf_check.cpp LIBS plat_swffile)
