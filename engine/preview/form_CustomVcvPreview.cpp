@@ -4,15 +4,21 @@
 #include "engine/preview/PreviewFlags.h"
 #include "platform/fs/FileSystem.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace somnex {
 
 TFrmCustomVcvPreview::TFrmCustomVcvPreview(IPreviewServices& Services,
                                            const TPreviewWindowFactory& MakeWindow, TVcvPreviewParts Parts)
-    : TPreviewPlayer(Services, MakeWindow), makeControl_(std::move(Parts.MakeControl)) {
+    : TPreviewPlayer(Services, MakeWindow), makeControl_(std::move(Parts.MakeControl)),
+      reportSkip_(std::move(Parts.ReportSkip)) {
     Timer_Start = Parts.MakeTimer([this] { Timer_StartTimer(); });
     Timer_Start->SetInterval(5);
     Timer_IsStop = Parts.MakeTimer([this] { Timer_IsStopTimer(); });
     Timer_IsStop->SetInterval(100);
+    Timer_Load = Parts.MakeTimer([this] { Timer_LoadTimer(); });
+    Timer_Load->SetInterval(kMovieLoadLimitMs);
 }
 
 TFrmCustomVcvPreview::~TFrmCustomVcvPreview() {
@@ -24,12 +30,15 @@ void TFrmCustomVcvPreview::FormCreate() {
     ShowMouseCursor = false;
     AllowMouseEvent = false;
     MovieOrder.clear();
+    GaveUp = false;
+    failedSincePlayed_.clear();
 }
 
 void TFrmCustomVcvPreview::FormClose() {
     // A closed form plays nothing more, even when a timer was due.
     Timer_Start->SetEnabled(false);
     Timer_IsStop->SetEnabled(false);
+    Timer_Load->SetEnabled(false);
     TPreviewPlayer::FormClose();
     DestroyFlashControl();
     // The base close showed the cursor once for its hide; the extra show of FormShow is taken
@@ -43,6 +52,7 @@ void TFrmCustomVcvPreview::CreateFlashControl() {
     FlashControl->SetMenu(false);
     FlashControl->SetBackgroundColor(-1);
     FlashControl->OnReadyStateChange = [this](int32_t state) { FlashReadyStateChange(state); };
+    FlashControl->OnFailure = [this](const std::string& reason) { MovieFailed(CurrentMovieFile, reason); };
     FlashControl->PlaceOnForm();
     FlashControl->InputFilter = [this](plat::MovieInput input, int32_t x, int32_t y) {
         return FlashMessageHook(input, x, y);
@@ -53,12 +63,23 @@ void TFrmCustomVcvPreview::DestroyFlashControl() {
     if (!FlashControl) return;
     FlashControl->InputFilter = nullptr;
     FlashControl->OnReadyStateChange = nullptr;
+    FlashControl->OnFailure = nullptr;
     FlashControl->StopPlay();
     FlashControl.reset();
 }
 
 bool TFrmCustomVcvPreview::PlayMovie(const std::string& FileName, const TScreenSaverFlash& Setting) {
-    if (!plat::FileExists(FileName)) return false;
+    if (GaveUp) return false;
+    // Back at a movie that failed, with none played since: nothing in the list can be played.
+    if (failedSincePlayed_.count(FileName)) {
+        GaveUp = true;
+        Timer_Start->SetEnabled(false);
+        return false;
+    }
+    if (!plat::FileExists(FileName)) {
+        MovieFailed(FileName, "the file does not exist");
+        return false;
+    }
     DestroyFlashControl();
     CreateFlashControl();
     FlashControl->SetMenu(false);
@@ -67,6 +88,8 @@ bool TFrmCustomVcvPreview::PlayMovie(const std::string& FileName, const TScreenS
     FlashControl->SetQuality(Setting.Quality);
     FlashControl->SetLoop(false);
     CurrentMovieFile = FileName;
+    Timer_Load->SetEnabled(false);
+    Timer_Load->SetEnabled(true);
     return true;
 }
 
@@ -116,7 +139,33 @@ bool TFrmCustomVcvPreview::FlashMessageHook(plat::MovieInput Input, int32_t X, i
 }
 
 void TFrmCustomVcvPreview::FlashReadyStateChange(int32_t NewState) {
-    if (NewState == plat::kMovieLoaded) Timer_IsStop->SetEnabled(true);
+    if (NewState != plat::kMovieLoaded) return;
+    Timer_Load->SetEnabled(false);
+    failedSincePlayed_.clear();
+    Timer_IsStop->SetEnabled(true);
+    if (const char* debug = std::getenv("SOMNEX_DEBUG"); debug && std::string(debug) == "1")
+        std::fprintf(stderr, "somnex: movie \"%s\" plays\n", CurrentMovieFile.c_str());
+}
+
+void TFrmCustomVcvPreview::Timer_LoadTimer() {
+    Timer_Load->SetEnabled(false);
+    MovieFailed(CurrentMovieFile,
+                "it was not ready to play within " + std::to_string(kMovieLoadLimitMs / 1000) + " seconds");
+}
+
+void TFrmCustomVcvPreview::MovieFailed(const std::string& FileName, const std::string& Reason) {
+    Timer_Load->SetEnabled(false);
+    Timer_IsStop->SetEnabled(false);
+    if (reported_.insert(FileName).second) {
+        const std::string line = "somnex: movie \"" + FileName + "\" skipped: " + Reason;
+        if (reportSkip_)
+            reportSkip_(line);
+        else
+            std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    failedSincePlayed_.insert(FileName);
+    // The control that failed is released by the next start, outside its own report.
+    if (!GaveUp) Timer_Start->SetEnabled(true);
 }
 
 } // namespace somnex

@@ -7,13 +7,19 @@
 #include "platform/movie/MovieControl.h"
 
 #include <deque>
+#include <set>
 
 namespace somnex {
 
 struct TVcvPreviewParts {
     plat::MovieControlFactory MakeControl;
     TTimerFactory MakeTimer;
+    // Takes the one line that says a movie was skipped and why; standard error when unset.
+    std::function<void(const std::string& Line)> ReportSkip;
 };
+
+// How long a movie may take to load before it counts as unplayable.
+inline constexpr uint32_t kMovieLoadLimitMs = 10000;
 
 class TFrmCustomVcvPreview : public TPreviewPlayer {
 public:
@@ -23,6 +29,7 @@ public:
 
     std::unique_ptr<IPreviewTimer> Timer_Start;  // 5 ms
     std::unique_ptr<IPreviewTimer> Timer_IsStop; // 100 ms
+    std::unique_ptr<IPreviewTimer> Timer_Load;   // kMovieLoadLimitMs, while a movie loads
     std::unique_ptr<plat::MovieControl> FlashControl;
     bool ShowMouseCursor = false;
     bool AllowMouseEvent = false;
@@ -41,6 +48,9 @@ public:
     // True when the input is kept from the movie.
     bool FlashMessageHook(plat::MovieInput Input, int32_t X, int32_t Y);
     void FlashReadyStateChange(int32_t NewState);
+    // A movie that cannot be played is reported once and skipped; when every movie has failed
+    // since the last one that played, nothing more is tried and the form stays black.
+    void MovieFailed(const std::string& FileName, const std::string& Reason);
 
 protected:
     void InitPlayState() override { MoviePosition = -1; }
@@ -48,9 +58,15 @@ protected:
     virtual void Timer_IsStopTimer() = 0;
     // The list position the next movie comes from.
     int32_t NextMoviePosition(int32_t OrderMode, int32_t Count);
+    // Set once every movie has failed: the form then stays black until an exit rule ends it.
+    bool GaveUp = false;
+    virtual void Timer_LoadTimer();
 
 private:
     plat::MovieControlFactory makeControl_;
+    std::function<void(const std::string&)> reportSkip_;
+    std::set<std::string> reported_;          // each unplayable movie is named once
+    std::set<std::string> failedSincePlayed_; // a second failure of one of these means all failed
 };
 
 } // namespace somnex

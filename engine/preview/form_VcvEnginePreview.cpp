@@ -56,8 +56,8 @@ int32_t TFrmVcvEnginePreview::MovieCount() const {
 
 void TFrmVcvEnginePreview::StartNextMovie() {
     const int32_t count = MovieCount();
-    if (count <= 0) return; // nothing to play: the screen stays black
-    if (!PlayMovie(NextMovieFile(Project->FlashSetting.OrderMode, count), Project->FlashSetting))
+    if (count <= 0 || GaveUp) return; // nothing to play: the screen stays black
+    if (!PlayMovie(NextMovieFile(Project->FlashSetting.OrderMode, count), Project->FlashSetting) && !GaveUp)
         Timer_Start->SetEnabled(true);
 }
 

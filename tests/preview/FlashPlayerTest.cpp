@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace somnex;
@@ -128,7 +129,7 @@ TEST_F(FlashPlayer, TheControlGetsTheProjectSettings) {
     });
 }
 
-TEST_F(FlashPlayer, NothingToPlayLeavesTheScreenBlackWithoutComplaint) {
+TEST_F(FlashPlayer, NothingToPlayLeavesTheScreenBlackWithoutAMessageBox) {
     for (FlashProject f : {FlashProject{{}}, FlashProject{{"-gone.swf", "-lost.swf"}}}) {
         sys.movies = {};
         Run(f, [&] { sys.slideshow.clock.Advance(1000); });
@@ -137,14 +138,61 @@ TEST_F(FlashPlayer, NothingToPlayLeavesTheScreenBlackWithoutComplaint) {
     }
 }
 
-TEST_F(FlashPlayer, AMovieThatNeverLoadsIsNeverWatchedForItsEnd) {
-    Run({{"a.swf", "b.swf"}}, [&] {
-        sys.movies.lengths.clear(); // the backend cannot play either file
-        sys.slideshow.clock.Advance(10);
-        if (sys.movies.current) sys.movies.current->FinishLoading();
-        sys.slideshow.clock.Advance(60000);
-    });
-    EXPECT_EQ(Loads(), (std::vector<std::string>{"a.swf"}));
+TEST_F(FlashPlayer, AnUnplayableMovieIsSkippedWithOneLineThatNamesIt) {
+    // b cannot be played: its backend either fails it or never makes it ready.
+    for (bool backendFails : {true, false}) {
+        sys.movies = {};
+        Run({{"a.swf", "b.swf", "c.swf"}}, [&] {
+            sys.movies.lengths.erase(dir / "b.swf");
+            for (int i = 0; i < 7; ++i) {
+                sys.slideshow.clock.Advance(10);
+                FakeMovieControl* c = sys.movies.current;
+                ASSERT_NE(c, nullptr);
+                if (Loads().back() != "b.swf") {
+                    c->FinishLoading();
+                    sys.slideshow.clock.Advance(1000);
+                } else if (backendFails) {
+                    c->Fail("no decoder");
+                } else {
+                    sys.slideshow.clock.Advance(kMovieLoadLimitMs);
+                }
+            }
+        });
+        std::vector<std::string> loads = Loads();
+        ASSERT_GE(loads.size(), 7u);
+        loads.resize(7);
+        EXPECT_EQ(loads,
+                  (std::vector<std::string>{"a.swf", "b.swf", "c.swf", "a.swf", "b.swf", "c.swf", "a.swf"}))
+            << backendFails;
+        ASSERT_EQ(sys.movies.skipped.size(), 1u) << "named once, however often it comes round";
+        EXPECT_NE(sys.movies.skipped[0].find(dir / "b.swf"), std::string::npos) << sys.movies.skipped[0];
+        EXPECT_NE(sys.movies.skipped[0].find(backendFails ? "no decoder" : "within 10 seconds"),
+                  std::string::npos)
+            << sys.movies.skipped[0];
+    }
+}
+
+TEST_F(FlashPlayer, WhenNoMovieCanBePlayedTheFormStaysBlackAndStillEndsByKey) {
+    const FlashProject lists[] = {
+        {{"a.swf", "b.swf"}},             // neither loads
+        {{"a.swf", "-gone.swf"}},         // one never loads, one is missing
+        {{"-gone.swf", "-lost.swf"}},     // nothing exists
+        {{"a.swf", "b.swf", "c.swf"}, 1}, // random order
+        {{"a.swf", "b.swf"}, 7},          // always the first
+    };
+    for (const FlashProject& f : lists) {
+        sys.movies = {};
+        sys.stage.closeRequests = 0;
+        Run(f, [&] {
+            sys.movies.lengths.clear();
+            sys.slideshow.clock.Advance(120000);
+        });
+        std::vector<std::string> loads = Loads();
+        std::sort(loads.begin(), loads.end());
+        EXPECT_EQ(std::unique(loads.begin(), loads.end()), loads.end()) << "each movie is tried once";
+        EXPECT_EQ(sys.movies.skipped.size(), f.orderMode == 7 ? 1u : f.movies.size());
+        EXPECT_EQ(sys.stage.closeRequests, 1) << "the key of the script ended it";
+    }
 }
 
 TEST_F(FlashPlayer, MouseInputReachesTheMovieOnlyAsTheProjectAllows) {

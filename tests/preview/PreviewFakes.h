@@ -118,6 +118,7 @@ private:
 struct MovieStage {
     std::vector<std::string> log;
     std::map<std::string, int64_t> lengths; // movies that load, with their length
+    std::vector<std::string> skipped;       // the lines that name skipped movies
     int live = 0;                           // controls that exist
     class FakeMovieControl* current = nullptr;
 };
@@ -160,6 +161,10 @@ public:
     void FinishLoading() {
         if (s_.lengths.count(file_) && OnReadyStateChange) OnReadyStateChange(plat::kMovieLoaded);
     }
+    // The backend gave up on the movie.
+    void Fail(const std::string& Reason) {
+        if (auto failed = OnFailure) failed(Reason);
+    }
     // Input as the control's window receives it; true when it was kept from the movie.
     bool Input(plat::MovieInput In, int32_t X = 0, int32_t Y = 0) {
         auto filter = InputFilter;
@@ -189,7 +194,8 @@ struct FakeSystem {
         return {[this](void*) -> std::unique_ptr<plat::MovieControl> {
                     return std::make_unique<FakeMovieControl>(movies, slideshow.clock);
                 },
-                slideshow.clock.Factory()};
+                slideshow.clock.Factory(),
+                [this](const std::string& line) { movies.skipped.push_back(line); }};
     }
     TPreviewWindowFactory window = [this](IPreviewEvents& events) {
         return std::make_unique<FakeWindow>(events, stage);
