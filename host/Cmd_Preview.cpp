@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 int Preview(const Args& args) {
-    std::string project, seconds;
+    std::string project, seconds, capture;
     int32_t mode = 0;
     bool remove = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -32,6 +32,10 @@ int Preview(const Args& args) {
                 if (v.empty() || *end || s < 0) return Fail("--seconds needs a number of seconds", kUsage);
                 seconds = v;
             }
+        } else if (a == "--capture") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return Fail("--capture needs a file name", kUsage);
+            capture = args[++i];
         } else if (a == "--delete") {
             remove = true;
         } else if (int rc = TakeOnePositional(a, project)) {
@@ -42,6 +46,14 @@ int Preview(const Args& args) {
     if (!seconds.empty()) ::setenv("SOMNEX_PREVIEW_SECONDS", seconds.c_str(), 1);
     std::error_code ec;
     const std::string file = fs::absolute(project, ec).lexically_normal().string();
+    std::string captureFile;
+    fs::file_time_type before{};
+    if (!capture.empty()) {
+        captureFile = fs::absolute(capture, ec).lexically_normal().string();
+        // A picture left from before must not pass for this preview's frame.
+        before = fs::last_write_time(captureFile, ec);
+        ::setenv("SOMNEX_PREVIEW_CAPTURE", captureFile.c_str(), 1);
+    }
 
     const bool flash = KindOfProjectFile(file) == ProjectKind::Flash;
     ComRef<IScrPreview> preview(static_cast<IScrPreview*>(
@@ -50,16 +62,20 @@ int Preview(const Args& args) {
     preview->SetParams(list, 0);
     const bool shown = preview->Preview(remove, mode);
     if (!shown) return Fail("the preview did not run");
+    if (!captureFile.empty() &&
+        (!fs::is_regular_file(captureFile, ec) || fs::last_write_time(captureFile, ec) == before))
+        return Fail("the last frame could not be written to " + captureFile);
     std::printf("preview of %s ended\n", file.c_str());
     return kOk;
 }
 
 const HostCommandRegistrar command(
-    {"preview", "PROJECT [--mode N] [--delete] [--seconds S]",
+    {"preview", "PROJECT [--mode N] [--delete] [--seconds S] [--capture FILE.png]",
      "Play a slideshow or Flash project full screen until an exit input.",
      "  --mode N      0 a preview (default), 1 as the screen saver (password on close), other: no media\n"
      "  --delete      delete the project file after the preview (mode 0 only)\n"
      "  --seconds S   end the preview after S seconds (without a display: 3 seconds unless given)\n"
+     "  --capture F   write the frame on screen just before the preview closes to the PNG file F\n"
      "Exit status 0 exactly when the preview was shown and has closed.",
      Preview});
 } // namespace

@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -133,6 +135,12 @@ void QtPreviewWindow::closeEvent(QCloseEvent* e) {
 }
 
 void QtPreviewWindow::CloseRegardless() {
+    // The frame on screen, before the players release what they show.
+    if (const char* file = std::getenv("SOMNEX_PREVIEW_CAPTURE"); file && *file) {
+        QSaveFile out(QString::fromLocal8Bit(file));
+        if (!out.open(QIODevice::WriteOnly) || !grab().toImage().save(&out, "PNG") || !out.commit())
+            std::fprintf(stderr, "somnex: the frame could not be written to %s\n", file);
+    }
     Guarded([this] { events_.FormClose(); });
     closed_ = true;
     loop_.quit();
