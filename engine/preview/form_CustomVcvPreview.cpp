@@ -139,7 +139,14 @@ bool TFrmCustomVcvPreview::FlashMessageHook(plat::MovieInput Input, int32_t X, i
 }
 
 void TFrmCustomVcvPreview::FlashReadyStateChange(int32_t NewState) {
-    if (NewState != plat::kMovieLoaded) return;
+    // Progress short of loaded (a player that had to start first) gives the load its full time again.
+    if (NewState != plat::kMovieLoaded) {
+        if (Timer_Load->Enabled()) {
+            Timer_Load->SetEnabled(false);
+            Timer_Load->SetEnabled(true);
+        }
+        return;
+    }
     Timer_Load->SetEnabled(false);
     failedSincePlayed_.clear();
     Timer_IsStop->SetEnabled(true);

@@ -27,6 +27,8 @@ enum class MovieInput {
 
 // The ready state reported once a movie is completely loaded.
 inline constexpr int32_t kMovieLoaded = 4;
+// Reported by a player that had to start itself before it could begin loading the movie.
+inline constexpr int32_t kMovieLoading = 0;
 
 class MovieControl {
 public:

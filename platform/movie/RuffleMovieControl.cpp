@@ -345,6 +345,8 @@ public:
                                                      (background_ >> 8) & 0xFF, (background_ >> 16) & 0xFF);
         const QJsonObject start{{"token", view_->page_->Token()}, {"movie", movie_}, {"options", o}};
         Script("somnexStart(" + QString::fromUtf8(QJsonDocument(start).toJson(QJsonDocument::Compact)) + ")");
+        // The web engine's own start, the first time, is not the movie's loading time.
+        if (auto progress = OnReadyStateChange) progress(kMovieLoading);
     }
     void Ended() {
         if (!view_ || loop_) return;

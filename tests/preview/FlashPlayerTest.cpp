@@ -172,6 +172,20 @@ TEST_F(FlashPlayer, AnUnplayableMovieIsSkippedWithOneLineThatNamesIt) {
     }
 }
 
+TEST_F(FlashPlayer, APlayerThatHadToStartFirstGetsTheFullLoadTimeAfterwards) {
+    Run({{"a.swf", "b.swf"}}, [&] {
+        sys.slideshow.clock.Advance(10);
+        FakeMovieControl* c = sys.movies.current;
+        ASSERT_NE(c, nullptr);
+        sys.slideshow.clock.Advance(kMovieLoadLimitMs - 1000);
+        c->OnReadyStateChange(plat::kMovieLoading);
+        sys.slideshow.clock.Advance(kMovieLoadLimitMs - 1000);
+        c->FinishLoading();
+    });
+    EXPECT_TRUE(sys.movies.skipped.empty()) << sys.movies.skipped.front();
+    EXPECT_EQ(Loads(), std::vector<std::string>{"a.swf"});
+}
+
 TEST_F(FlashPlayer, WhenNoMovieCanBePlayedTheFormStaysBlackAndStillEndsByKey) {
     const FlashProject lists[] = {
         {{"a.swf", "b.swf"}},             // neither loads

@@ -77,8 +77,9 @@ protected:
 TEST_F(SwfPlayer, ShowsTheBackgroundAndTheShapeOfAPlainAndACompressedMovie) {
     for (bool compressed : {false, true}) {
         // 160x120 movie: blue background, a red rectangle over its left half.
-        auto control = Load(compressed ? "c.swf" : "f.swf",
-                            SwfMovie(160, 120, 10, 0x0000FF, {{0, 0, 80, 120, 0xFF0000}}, compressed));
+        auto control =
+            Load(compressed ? "c.swf" : "f.swf",
+                 SwfMovie(160, 120, 10, 0x0000FF, {{0, 0, 80, 120, 0xFF0000}}, compressed), 0, true);
         ASSERT_EQ(loaded, 1) << failure;
         EXPECT_TRUE(control->IsPlaying());
         EXPECT_TRUE(RunUntil(
@@ -131,7 +132,7 @@ TEST_F(SwfPlayer, EachScaleModeGivesItsOwnPicture) {
         {3, false, false, true},  // no scale: the stage as it is, in the middle
     };
     for (const Case& c : cases) {
-        auto control = Load("wide.swf", movie, c.mode);
+        auto control = Load("wide.swf", movie, c.mode, true);
         ASSERT_EQ(loaded, 1) << failure;
         auto red = [&](const QImage& shot, int x, int y) {
             return shot.pixelColor(x, y) == QColor(255, 0, 0);
