@@ -2,6 +2,10 @@
 
 #include "brindlewood/EngineError.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
 namespace somnex {
 
 void CheckPictureSize(int64_t width, int64_t height, const std::string& what, int64_t maxPixels) {
@@ -17,6 +21,53 @@ plat::Bitmap AllocatePicture(int64_t width, int64_t height, const std::string& w
 
 void FailDecode(const std::string& what, const std::string& reason) {
     throw EngineError("Cannot read picture " + what + ": " + reason);
+}
+
+namespace {
+
+thread_local int64_t libraryBudget = DefaultLibraryPixelBudget;
+std::atomic<int64_t> decodeDeadline{0};
+
+} // namespace
+
+LibraryPixelBudget::LibraryPixelBudget(int64_t pixels) : previous_(libraryBudget) {
+    libraryBudget = std::min(libraryBudget, std::max<int64_t>(pixels, 1));
+}
+
+LibraryPixelBudget::~LibraryPixelBudget() {
+    libraryBudget = previous_;
+}
+
+int64_t LibraryPixelBudget::Current() {
+    return libraryBudget;
+}
+
+void CheckLibraryPixelBudget(int64_t width, int64_t height, const std::string& what) {
+    const int64_t budget = libraryBudget;
+    if (width > 0 && height > 0 && width * height > budget) {
+        const std::string limit = budget % 1'000'000 == 0 ? std::to_string(budget / 1'000'000) + " megapixels"
+                                                          : std::to_string(budget) + " pixels";
+        FailDecode(what, "picture too large (" + std::to_string(width) + " x " + std::to_string(height) +
+                             ", more than " + limit + ")");
+    }
+}
+
+int64_t SteadyMilliseconds() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void SetDecodeDeadline(int64_t steadyMilliseconds) {
+    decodeDeadline.store(steadyMilliseconds, std::memory_order_relaxed);
+}
+
+bool DecodeDeadlinePassed() {
+    const int64_t deadline = decodeDeadline.load(std::memory_order_relaxed);
+    return deadline != 0 && SteadyMilliseconds() >= deadline;
+}
+
+void CheckDecodeDeadline(const std::string& what) {
+    if (DecodeDeadlinePassed()) FailDecode(what, "decoding stopped, the time is up");
 }
 
 } // namespace somnex

@@ -57,6 +57,11 @@ bool Decode(const uint8_t* data, size_t size, int minW, int minH, plat::Bitmap& 
     if (cmyk) cmykRow.resize(size_t(cinfo.output_width) * 4);
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (DecodeDeadlinePassed()) {
+            error = "decoding stopped, the time is up";
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
         const int y = int(cinfo.output_scanline);
         JSAMPROW row = cmyk ? cmykRow.data() : out.ScanLine(y);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {

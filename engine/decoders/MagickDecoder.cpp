@@ -2,6 +2,7 @@
 #include "engine/decoders/Decoders.h"
 
 #include <Magick++.h>
+#include <magick/monitor.h>
 #include <magick/resource.h>
 
 #include <cstring>
@@ -15,6 +16,15 @@ namespace {
 constexpr int64_t MaxMagickSide = plat::Bitmap::MaxSide;
 constexpr int64_t MaxMagickPixels = MaxPicturePixels;
 
+// Called by the coders as they go: a decode past the deadline stops there.
+MagickPassFail StopAtDeadline(const char*, const MagickLib::magick_int64_t, const MagickLib::magick_uint64_t,
+                              MagickLib::ExceptionInfo* exception) {
+    if (!DecodeDeadlinePassed()) return MagickPass;
+    MagickLib::ThrowException(exception, MagickLib::ResourceLimitError, "decoding stopped, the time is up",
+                              nullptr);
+    return MagickFail;
+}
+
 void InitMagick() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -24,6 +34,7 @@ void InitMagick() {
         MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, MaxMagickPixels);
         MagickLib::SetMagickResourceLimit(MagickLib::DiskResource, 0);
         MagickLib::SetMagickResourceLimit(MagickLib::ThreadsResource, 1);
+        MagickLib::SetMonitorHandler(StopAtDeadline);
     });
 }
 
@@ -41,6 +52,17 @@ plat::Bitmap DecodeWithMagick(const char* magick, const uint8_t* data, size_t si
         image.subRange(1);
         image.magick(magick);
         Magick::Blob blob(data, size);
+        // The size from the header first: the library holds the whole picture in its own store.
+        {
+            Magick::Image header;
+            header.quiet(true);
+            header.subImage(0);
+            header.subRange(1);
+            header.magick(magick);
+            header.ping(blob);
+            CheckLibraryPixelBudget(header.columns(), header.rows(), what);
+        }
+        CheckDecodeDeadline(what);
         image.read(blob);
         const int64_t w = image.columns(), h = image.rows();
         plat::Bitmap bmp = AllocatePicture(w, h, what, MaxMagickPixels);

@@ -22,6 +22,7 @@ struct Source {
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t n) {
     auto* s = static_cast<Source*>(png_get_io_ptr(png));
     if (n > s->size - s->pos) png_error(png, "truncated file");
+    if (DecodeDeadlinePassed()) png_error(png, "decoding stopped, the time is up");
     std::memcpy(out, s->data + s->pos, n);
     s->pos += n;
 }
