@@ -1,6 +1,7 @@
 #include "platform/raster/GuiApp.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <cstdlib>
 #include <mutex>
@@ -35,6 +36,10 @@ void EnsureGuiApplication() {
         if (!Set("QT_QPA_PLATFORM") && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
             setenv("QT_QPA_PLATFORM", "offscreen", 0);
         EnsureRuntimeFolder();
+        // Qt's plugins talk on the terminal about what they cannot do (no sound server, no
+        // window raising offscreen); a person sees that only when asking for it.
+        if (std::getenv("SOMNEX_DEBUG") == nullptr || std::string(std::getenv("SOMNEX_DEBUG")) != "1")
+            QLoggingCategory::setFilterRules("*.debug=false\n*.info=false\n*.warning=false");
         static int argc = 1;
         static char name[] = "somnex";
         static char* argv[] = {name, nullptr};
