@@ -2,10 +2,9 @@
 
 #include "engine/core/SharedRandom.h"
 #include "engine/preview/PreviewHelpers.h"
-#include "platform/registry/Registry.h"
+#include "platform/screensaver/PasswordSetting.h"
 #include "platform/screensaver/ScreenSaver.h"
 
-#include <charconv>
 #include <exception>
 
 namespace somnex {
@@ -72,26 +71,7 @@ bool TFrmBasePreview::CheckScreenSaverPassword() {
 }
 
 bool ScreenSaverPasswordWanted() {
-    try {
-        plat::Registry registry(plat::HKEY_CURRENT_USER);
-        if (!registry.OpenKeyReadOnly("Control Panel\\Desktop")) return false;
-        const char* name = "ScreenSaveUsePassword";
-        switch (registry.GetDataType(name)) {
-        case plat::REG_DWORD:
-            return registry.ReadInteger(name) != 0;
-        case plat::REG_SZ: {
-            // Stored as text by some tools: a number there still asks for the password.
-            std::string text = registry.ReadString(name);
-            int value = 0;
-            std::from_chars(text.data(), text.data() + text.size(), value);
-            return value != 0;
-        }
-        default:
-            return false;
-        }
-    } catch (const std::exception&) {
-        return false; // no settings store: nothing asks for a password
-    }
+    return plat::ScreenSaverPasswordSetting().Wanted;
 }
 
 } // namespace somnex

@@ -50,8 +50,8 @@ private:
     std::unique_ptr<IPreviewWindow> window_;
 };
 
-// Whether the user's desktop settings ask for the screen-saver password ("Control Panel\Desktop",
-// "ScreenSaveUsePassword" non-zero).
+// Whether the user's desktop settings ask for the screen-saver password: GNOME's lock setting in
+// a GNOME session, else "Control Panel\Desktop", "ScreenSaveUsePassword" non-zero in our store.
 bool ScreenSaverPasswordWanted();
 
 } // namespace somnex
