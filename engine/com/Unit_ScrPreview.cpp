@@ -9,6 +9,8 @@
 #include "platform/raster/GuiApp.h"
 #include "platform/ui/MessageBoxLogic.h"
 
+#include <cstdio>
+
 namespace somnex {
 
 bool TScrPreview::Preview(bool, int32_t) {
@@ -43,7 +45,8 @@ bool PlayReal(TPreviewKind Kind, const std::string& File, bool Flag, int32_t Val
                                                           SystemFlashParts(report));
         TPreviewMessages messages{
             [](const std::string& text, uint32_t flags) { return AskYesNo(text, flags); },
-            [](const std::string& text, uint32_t flags) { ShowInfo(text, flags); }};
+            [](const std::string& text, uint32_t flags) { ShowInfo(text, flags); },
+            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }};
         return std::make_unique<TFrmPcvEnginePreview>(SystemPreviewServices(), window, std::move(messages),
                                                       SystemSlideshowParts(report));
     };

@@ -20,10 +20,11 @@ public:
 // Makes a disabled timer with interval 1000 that calls OnTimer.
 using TTimerFactory = std::function<std::unique_ptr<IPreviewTimer>(std::function<void()> OnTimer)>;
 
-// Seconds from a project as a timer interval. No wait (0 or less) is the shortest one: a timer
-// of interval 0 would never fire and the show would stop there for good.
+// Seconds from a project as a timer interval, within 0 and 24 hours. No wait (0 or less) is the
+// shortest one: a timer of interval 0 would never fire and the show would stop there for good.
+inline constexpr int64_t MaxIntervalSeconds = 24 * 60 * 60;
 inline uint32_t SecondsToInterval(int64_t Seconds) {
-    return Seconds <= 0 ? 1u : uint32_t(Seconds > 4294967 ? 4294967000u : Seconds * 1000);
+    return Seconds <= 0 ? 1u : uint32_t(Seconds > MaxIntervalSeconds ? MaxIntervalSeconds : Seconds) * 1000u;
 }
 
 } // namespace somnex

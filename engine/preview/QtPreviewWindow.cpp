@@ -1,5 +1,6 @@
 #include "engine/preview/QtPreviewWindow.h"
 
+#include "engine/decoders/DecodeLimits.h"
 #include "platform/screensaver/ScreenSaver.h"
 #include "platform/ui/MessageBox.h"
 
@@ -72,8 +73,16 @@ void QtPreviewWindow::ShowModal() {
                 events_.FormActivate();
             });
     });
-    if (int ms = PreviewAutoCloseMilliseconds(); ms > 0)
-        QTimer::singleShot(ms, this, [this] {
+    const int limit = PreviewAutoCloseMilliseconds();
+    // The time limit also stops a picture that is still decoding, so the close comes in time.
+    struct Deadline {
+        explicit Deadline(int ms) {
+            if (ms > 0) SetDecodeDeadline(SteadyMilliseconds() + ms);
+        }
+        ~Deadline() { SetDecodeDeadline(0); }
+    } deadline(limit);
+    if (limit > 0)
+        QTimer::singleShot(limit, this, [this] {
             if (OnTimeLimit) Guarded(OnTimeLimit);
             close();
             // Headless, nobody can ever answer a password question that kept the form open.

@@ -14,6 +14,8 @@ struct TPreviewMessages {
     // Returns the button pressed (IDYES, IDNO).
     std::function<int(const std::string& Text, uint32_t Flags)> AskYesNo;
     std::function<void(const std::string& Text, uint32_t Flags)> ShowInfo;
+    // One line for the terminal about something the show passed over (standard error when unset).
+    std::function<void(const std::string& Line)> Warn = nullptr;
 };
 
 enum TResolutionOutcome : int32_t {

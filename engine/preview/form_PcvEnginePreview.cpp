@@ -1,6 +1,7 @@
 #include "engine/preview/form_PcvEnginePreview.h"
 
 #include "engine/core/SharedRandom.h"
+#include "engine/decoders/DecodeLimits.h"
 #include "engine/imaging/Gradient.h"
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/ImgColor.h"
@@ -10,10 +11,13 @@
 #include "engine/preview/PreviewFlags.h"
 #include "engine/preview/PreviewHelpers.h"
 #include "platform/fs/FileSystem.h"
+#include "platform/raster/BitmapFile.h"
 #include "platform/raster/Canvas.h"
 #include "brindlewood/EngineError.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <exception>
 
 namespace somnex {
@@ -36,6 +40,26 @@ int32_t EffectPositionOf(const std::string& text) {
     if (start == end || ec != std::errc() || ptr != text.data() + end)
         throw EngineError("'" + text + "' is not a valid integer value");
     return value;
+}
+
+// A transition's frame delay from a project, in milliseconds: a frame at least every second, so
+// no transition (and no close waiting for one) runs for minutes.
+uint16_t FrameDelay(int32_t Delay) {
+    return uint16_t(std::clamp<int32_t>(Delay, 1, 1000));
+}
+
+// The decoders name the file in their message; the line names it once already.
+std::string ReasonOf(const std::string& message, const std::string& file) {
+    const std::string prefix = "Cannot read picture " + file + ": ";
+    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+}
+
+// The media player names the file in its message; the line names it once already.
+std::string MediaReasonOf(const std::string& message, const std::string& file) {
+    const std::string prefix = "The media file \"" + file + "\" cannot be played";
+    if (message.rfind(prefix, 0) != 0) return message;
+    const std::string rest = message.substr(prefix.size());
+    return rest.size() > 2 && rest.compare(0, 2, ": ") == 0 ? rest.substr(2) : "cannot be played";
 }
 
 } // namespace
@@ -108,11 +132,14 @@ void TFrmPcvEnginePreview::ApplyDisplaySettings() {
         if (bg.ImageWallpaperMode == 0) screen.SetBgMode(TBackgroundMode::bmStretched);
         if (bg.ImageWallpaperMode == 1) screen.SetBgMode(TBackgroundMode::bmCentered);
         if (bg.ImageWallpaperMode == 2) screen.SetBgMode(TBackgroundMode::bmTiled);
-        if (Exists(bg.ImageFile)) {
-            // A wallpaper that cannot be read leaves the plain colour; the show still plays.
+        // A wallpaper that cannot be read leaves the plain colour, here and on every slide.
+        if (!bg.ImageFile.empty()) {
             try {
+                if (!Exists(bg.ImageFile)) throw EngineError("file not found");
                 screen.SetBgPicture(LoadPictureFile(bg.ImageFile));
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
+                leftOut_.insert(bg.ImageFile);
+                Warn("wallpaper", bg.ImageFile, ReasonOf(e.what(), bg.ImageFile));
             }
         }
         break;
@@ -132,7 +159,7 @@ void TFrmPcvEnginePreview::ApplyDisplaySettings() {
         break;
     }
     screen.SetStep(uint32_t(Project->Effect.EffectStep) & 0xFFFF);
-    screen.SetDelay(uint16_t(Project->Effect.EffectDelay));
+    screen.SetDelay(FrameDelay(Project->Effect.EffectDelay));
     Timer_Image->SetInterval(SecondsToInterval(Project->ImageSetting.Interval));
 }
 
@@ -174,16 +201,9 @@ void TFrmPcvEnginePreview::FormActivate() {
 void TFrmPcvEnginePreview::Timer_SplashTimer() {
     Timer_Splash->SetEnabled(false);
     if (closed_) return;
-    SplashRunning = true;
     const TSplashScreen& splash = Project->SplashScreen;
-    PicShow_Screen->SetStyle(splash.SplashTransformID >= 0 ? int32_t(uint8_t(splash.SplashTransformID))
-                                                           : NextEffect());
-    if (Exists(splash.SplashScreenSound)) {
-        // Set before playing: a sound that cannot be played clears it again (see the error handler).
-        SplashSoundPlaying = true;
-        MediaPlayerClock1->Play(splash.SplashScreenSound);
-    }
-    // A splash picture that cannot be read shows the background for the splash time instead.
+    // A splash picture that cannot be read is passed over like a missing one: the show starts.
+    plat::Bitmap picture;
     try {
         TImageAdjustSizeProcess fit;
         fit.LoadFrom(LoadPictureFile(splash.SplashScreen));
@@ -191,11 +211,22 @@ void TFrmPcvEnginePreview::Timer_SplashTimer() {
         fit.Height = PicShow_Screen->ScreenHeight();
         fit.Mode = 4;
         fit.Execute();
-        plat::Bitmap picture;
         fit.AssignTo(picture);
-        PicShow_Screen->SetPicture(picture);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        if (!DecodeDeadlinePassed())
+            Warn("splash picture", splash.SplashScreen, ReasonOf(e.what(), splash.SplashScreen));
+        Timer_Start->SetEnabled(true);
+        return;
     }
+    SplashRunning = true;
+    PicShow_Screen->SetStyle(splash.SplashTransformID >= 0 ? int32_t(uint8_t(splash.SplashTransformID))
+                                                           : NextEffect());
+    if (Exists(splash.SplashScreenSound)) {
+        // Set before playing: a sound that cannot be played clears it again (see the error handler).
+        SplashSoundPlaying = true;
+        MediaPlayerClock1->Play(splash.SplashScreenSound);
+    }
+    PicShow_Screen->SetPicture(picture);
     PicShow_Screen->StartTransition();
 }
 
@@ -239,12 +270,12 @@ void TFrmPcvEnginePreview::PicShow_ScreenComplete() {
     if (CurrentEntry.TransformID >= 0) {
         screen.SetStyle(int32_t(uint8_t(CurrentEntry.TransformID)));
         screen.SetStep(uint32_t(CurrentEntry.EffectStep) & 0xFFFF);
-        screen.SetDelay(uint16_t(CurrentEntry.EffectDelay));
+        screen.SetDelay(FrameDelay(CurrentEntry.EffectDelay));
     } else {
         LastEffect = NextEffect();
         screen.SetStyle(int32_t(uint8_t(LastEffect)));
         screen.SetStep(uint32_t(Project->Effect.EffectStep) & 0xFFFF);
-        screen.SetDelay(uint16_t(Project->Effect.EffectDelay));
+        screen.SetDelay(FrameDelay(Project->Effect.EffectDelay));
     }
 
     const int32_t mode = Project->ImageSetting.IntervalMode;
@@ -258,22 +289,39 @@ void TFrmPcvEnginePreview::PicShow_ScreenComplete() {
     Timer_Image->SetEnabled(true);
 }
 
+// An entry that cannot be shown is passed over at once for the next one, at most once round the
+// list: a list with nothing to show keeps the background and the show's timers go on.
 void TFrmPcvEnginePreview::PrepareNextPicture() {
-    CurrentEntry = NextPictureEntry();
-    plat::Bitmap slide;
-    // A picture that cannot be prepared leaves the previous one on screen.
-    try {
-        if (!PrepareSlide(CurrentEntry, slide)) return;
-    } catch (const std::exception&) {
-        return;
+    const int32_t count = ListCount(TListKind::Images);
+    CurrentEntry = TImageRec();
+    for (int32_t tries = 0; tries < count; ++tries) {
+        const int32_t position = NextPicturePosition(count);
+        if (badPictures_.count(position)) continue;
+        CurrentEntry = TImageRec();
+        ReadImageEntry(position, CurrentEntry);
+        plat::Bitmap slide;
+        SlideFailure.clear();
+        bool prepared = false;
+        try {
+            prepared = PrepareSlide(CurrentEntry, slide);
+        } catch (const std::exception& e) {
+            SlideFailure = e.what();
+        }
+        if (prepared) {
+            PicShow_Screen->SetPicture(slide);
+            return;
+        }
+        // Stopped by the preview's time limit: the file is not to blame, and the show is ending.
+        if (DecodeDeadlinePassed()) return;
+        badPictures_.insert(position);
+        Warn("picture", CurrentEntry.FileName,
+             SlideFailure.empty() ? "it could not be prepared"
+                                  : ReasonOf(SlideFailure, CurrentEntry.FileName));
     }
-    PicShow_Screen->SetPicture(slide);
 }
 
 bool TFrmPcvEnginePreview::PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide) {
-    if (!Exists(Entry.FileName)) return false;
-    return PreparePreviewSlide(Entry, *Project, PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight(),
-                               Slide);
+    return PrepareEntry(Entry, Slide, SlideFailure);
 }
 
 int32_t TFrmPcvEnginePreview::ListCount(TListKind List) const {
@@ -286,6 +334,81 @@ void TFrmPcvEnginePreview::ReadImageEntry(int32_t Index, TImageRec& Entry) {
 
 std::string TFrmPcvEnginePreview::ReadMusicFile(int32_t Index) {
     return Project->ReadMusic(Index);
+}
+
+bool TFrmPcvEnginePreview::PrepareEntry(const TImageRec& Entry, plat::Bitmap& Slide, std::string& Reason) {
+    if (!Exists(Entry.FileName)) {
+        Reason = "file not found";
+        return false;
+    }
+    std::string failedFile, failure;
+    const PictureLoader loader = [&](const std::string& path, const PictureSizeHint& hint) {
+        try {
+            return LoadPictureFile(path, hint);
+        } catch (const std::exception& e) {
+            if (failedFile.empty()) {
+                failedFile = path;
+                failure = e.what();
+            }
+            throw;
+        }
+    };
+    // Each round leaves out one more part that failed; there are four such parts.
+    for (int round = 0; round < 5; ++round) {
+        TScrImgProc1 proc;
+        proc.Loader = loader;
+        SetUpPreviewSlide(proc, Entry, *Project, PicShow_Screen->ScreenWidth(),
+                          PicShow_Screen->ScreenHeight());
+        if (proc.BackgroundMode == 1 && leftOut_.count(proc.WallpaperFile)) proc.BackgroundMode = 0;
+        if (proc.Masked && leftOut_.count(proc.MaskFile)) proc.MaskFile.clear();
+        if (proc.OverlayMode != 0 && leftOut_.count(proc.OverlayFile)) proc.OverlayMode = 0;
+        if (proc.HasLogo && leftOut_.count(proc.LogoFile)) proc.HasLogo = false;
+        failedFile.clear();
+        failure.clear();
+        if (proc.Execute()) {
+            proc.AssignResultTo(Slide);
+            return true;
+        }
+        if (DecodeDeadlinePassed()) return false;
+        std::string part;
+        if (failedFile.empty() || failedFile == Entry.FileName) {
+            // The logo is read apart from the loader; ask it directly before blaming the picture.
+            if (failedFile.empty() && proc.HasLogo) {
+                try {
+                    plat::LoadBitmapFile(proc.LogoFile);
+                } catch (const std::exception& e) {
+                    leftOut_.insert(proc.LogoFile);
+                    Warn("logo", proc.LogoFile, e.what());
+                    continue;
+                }
+            }
+            Reason = failure.empty() ? "the slide could not be prepared" : ReasonOf(failure, failedFile);
+            return false;
+        }
+        if (proc.BackgroundMode == 1 && failedFile == proc.WallpaperFile)
+            part = "wallpaper";
+        else if (proc.Masked && failedFile == proc.MaskFile)
+            part = "mask";
+        else if (proc.OverlayMode != 0 && failedFile == proc.OverlayFile)
+            part = "overlay";
+        if (part.empty() || leftOut_.count(failedFile)) {
+            Reason = ReasonOf(failure, failedFile);
+            return false;
+        }
+        leftOut_.insert(failedFile);
+        Warn(part, failedFile, ReasonOf(failure, failedFile));
+    }
+    Reason = "the slide could not be prepared";
+    return false;
+}
+
+void TFrmPcvEnginePreview::Warn(const std::string& What, const std::string& File, const std::string& Reason) {
+    if (!warned_.insert(What + '\n' + File).second) return;
+    const std::string line = "Preview: " + What + " \"" + File + "\" passed over: " + Reason;
+    if (messages_.Warn)
+        messages_.Warn(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void TFrmPcvEnginePreview::Timer_ImageTimer() {
@@ -303,22 +426,24 @@ TImageRec TFrmPcvEnginePreview::NextPictureEntry() {
     TImageRec entry;
     // A show without pictures keeps its background; there is no entry to read.
     if (count <= 0) return entry;
-    int32_t position = 0;
+    ReadImageEntry(NextPicturePosition(count), entry);
+    return entry;
+}
+
+int32_t TFrmPcvEnginePreview::NextPicturePosition(int32_t Count) {
     switch (Project->ImageSetting.OrderMode) {
     case 0:
-        if (PicturePosition >= count - 1) PicturePosition = -1;
-        position = ++PicturePosition;
-        break;
-    case 1:
-        if (PictureOrder.empty()) FillPlayOrder(1, count, PicturePosition, PictureOrder);
-        position = PictureOrder.front();
+        if (PicturePosition >= Count - 1) PicturePosition = -1;
+        return ++PicturePosition;
+    case 1: {
+        if (PictureOrder.empty()) FillPlayOrder(1, Count, PicturePosition, PictureOrder);
+        const int32_t position = PictureOrder.front();
         PictureOrder.pop_front();
-        break;
-    default:
-        break;
+        return position;
     }
-    ReadImageEntry(position, entry);
-    return entry;
+    default:
+        return 0;
+    }
 }
 
 int32_t TFrmPcvEnginePreview::NextEffect() {
@@ -359,11 +484,42 @@ int32_t TFrmPcvEnginePreview::NextEffect() {
 
 void TFrmPcvEnginePreview::Timer_MusicTimer() {
     if (closed_) return Timer_Music->SetEnabled(false);
+    // A file refused while this step plays it is passed over by this step's loop, not by a
+    // nested one, however many files in a row are refused.
+    if (inMusicStep_) {
+        musicStepAgain_ = true;
+        return;
+    }
+    inMusicStep_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inMusicStep_};
+    do {
+        musicStepAgain_ = false;
+        MusicStep();
+    } while (musicStepAgain_ && !closed_);
+}
+
+void TFrmPcvEnginePreview::MusicStep() {
     const TMusicSetting& music = Project->MusicSetting;
-    if (!music.MuteSound && ListCount(TListKind::Music) > 0) {
+    const int32_t count = ListCount(TListKind::Music);
+    if (!music.MuteSound && count > 0) {
         MusicStopped = false;
         Timer_Music->SetEnabled(false);
-        if (music.PlayMode != 1 || !Exists(CurrentMusicFile)) CurrentMusicFile = NextMusicFile();
+        if (music.PlayMode != 1 || !Exists(CurrentMusicFile) || !PlayableMusic(CurrentMusicFile))
+            CurrentMusicFile = NextMusicFile();
+        // Files the player refused are passed over, at most once round the list; without looping
+        // the list ends as it would have after them.
+        for (int32_t tries = 1; !PlayableMusic(CurrentMusicFile) && tries <= count; ++tries) {
+            MusicListFinished = MusicListFinishedTest();
+            if (music.PlayMode != 1 && MusicListFinished && !music.IsLoop) return;
+            CurrentMusicFile = NextMusicFile();
+        }
+        // One file chosen at random: any that still plays.
+        for (int32_t position = 0; !PlayableMusic(CurrentMusicFile) && position < count; ++position)
+            CurrentMusicFile = ReadMusicFile(position);
+        if (!PlayableMusic(CurrentMusicFile)) return; // nothing left that plays: silence
         if (Exists(CurrentMusicFile))
             MediaPlayerClock1->Play(CurrentMusicFile);
         else
@@ -376,6 +532,10 @@ void TFrmPcvEnginePreview::Timer_MusicTimer() {
         MediaPlayerClock1->Stop();
         MediaPlayerClock1->Close();
     }
+}
+
+bool TFrmPcvEnginePreview::PlayableMusic(const std::string& File) const {
+    return unplayable_.count(File) == 0;
 }
 
 std::string TFrmPcvEnginePreview::NextMusicFile() {
@@ -428,10 +588,25 @@ void TFrmPcvEnginePreview::MediaPlayerClock1AfterPlayMedia() {
     if (!SplashRunning && Project->ImageSetting.IntervalMode == 1) Timer_ImageTimer();
 }
 
-void TFrmPcvEnginePreview::MediaPlayerClock1Error(const std::string&) {
-    // A splash sound that cannot be played must not hold the show back for good; the playlist's
-    // own failures end the music there, as the player has always done.
-    SplashSoundPlaying = false;
+void TFrmPcvEnginePreview::MediaPlayerClock1Error(const std::string& ErrorStr) {
+    // A splash sound that cannot be played must not hold the show back for good.
+    if (SplashSoundPlaying) {
+        SplashSoundPlaying = false;
+        const std::string& sound = Project->SplashScreen.SplashScreenSound;
+        Warn("splash sound", sound, MediaReasonOf(ErrorStr, sound));
+        return;
+    }
+    if (closed_ || MusicStopped || CurrentMusicFile.empty()) return;
+    // A music file the player refuses (or that fails while playing) is passed over, and the list
+    // goes on at once with the next file; picture changes tied to the music go on with it.
+    unplayable_.insert(CurrentMusicFile);
+    Warn("music", CurrentMusicFile, MediaReasonOf(ErrorStr, CurrentMusicFile));
+    try {
+        mPlay_Music->Close();
+    } catch (const std::exception&) {
+    }
+    MusicListFinished = MusicListFinishedTest();
+    if (Project->MusicSetting.IsLoop || !MusicListFinished) Timer_MusicTimer();
 }
 
 // --- exit rules and closing ---

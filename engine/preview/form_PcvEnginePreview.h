@@ -7,6 +7,7 @@
 #include "engine/project/Unit_IniPcvProjectFile.h"
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace somnex {
@@ -40,8 +41,10 @@ public:
     virtual int32_t ListCount(TListKind List) const;
     virtual void ReadImageEntry(int32_t Index, TImageRec& Entry);
     virtual std::string ReadMusicFile(int32_t Index);
-    // The picture of an entry made for the screen; false leaves the previous one on screen.
+    // The picture of an entry made for the screen; false (or an error) passes the entry over, with
+    // SlideFailure (or the error) as the reason.
     virtual bool PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide);
+    std::string SlideFailure;
 
     // Choosers.
     TImageRec NextPictureEntry();
@@ -66,11 +69,24 @@ protected:
 
 private:
     void PrepareNextPicture();
+    int32_t NextPicturePosition(int32_t Count);
+    // Prepares one entry; parts of the slide that cannot be read are left out and reported.
+    // False, with the reason, when the picture itself cannot be shown.
+    bool PrepareEntry(const TImageRec& Entry, plat::Bitmap& Slide, std::string& Reason);
+    bool PlayableMusic(const std::string& File) const;
+    void MusicStep();
+    // One line about something passed over, once per file and preview.
+    void Warn(const std::string& What, const std::string& File, const std::string& Reason);
     void SplitCustomEffects();
 
     TPreviewMessages messages_;
     plat::DisplayModes& display_;
     bool closed_ = false;
+    std::set<int32_t> badPictures_;    // entries that could not be shown, passed over from then on
+    std::set<std::string> leftOut_;    // wallpaper, logo, overlay and mask files that cannot be read
+    std::set<std::string> unplayable_; // music files the player refused
+    std::set<std::string> warned_;
+    bool inMusicStep_ = false, musicStepAgain_ = false;
 };
 
 } // namespace somnex

@@ -188,6 +188,7 @@ struct FakeSystem {
     plat::FakeDisplay display;
     SlideshowParts slideshow;
     std::vector<std::string> boxes;
+    std::vector<std::string> warnings; // lines the show wrote for the terminal
     MovieStage movies;
     // The Flash form's timers share the slideshow's clock.
     TVcvPreviewParts FlashParts() {
@@ -209,7 +210,8 @@ struct FakeSystem {
                                           boxes.push_back(text);
                                           return 7; // IDNO
                                       },
-                                      [this](const std::string& text, uint32_t) { boxes.push_back(text); }};
+                                      [this](const std::string& text, uint32_t) { boxes.push_back(text); },
+                                      [this](const std::string& line) { warnings.push_back(line); }};
             return std::make_unique<TFrmPcvEnginePreview>(services, window, std::move(messages),
                                                           slideshow.Parts(), display);
         };

@@ -58,14 +58,16 @@ protected:
     // have passed.
     void Play(const std::function<bool(TFrmPcvEnginePreview& form, const QImage& grabbed)>& done) {
         project.WriteProject();
-        TImageRec r;
-        r.FileName = dir / "red.bmp";
-        r.CaptionPos = -1;
-        r.Opacity = 255;
-        r.LogoTransform = -1;
-        r.TransformID = -1;
-        project.SetListCount(TListKind::Images, 1);
-        project.WriteImage(0, r);
+        project.SetListCount(TListKind::Images, int32_t(pictures.size()));
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            TImageRec r;
+            r.FileName = dir / pictures[i];
+            r.CaptionPos = -1;
+            r.Opacity = 255;
+            r.LogoTransform = -1;
+            r.TransformID = -1;
+            project.WriteImage(int32_t(i), r);
+        }
         project.SetListCount(TListKind::Music, 1);
         project.WriteMusic(0, dir / "tune.wav");
         project.CloseProject();
@@ -74,7 +76,8 @@ protected:
         TFrmPcvEnginePreview* form = nullptr;
         TPlayerFactory players = [&](TPreviewKind) -> std::unique_ptr<TPreviewPlayer> {
             TPreviewMessages messages{[](const std::string&, uint32_t) { return 7; },
-                                      [](const std::string&, uint32_t) {}};
+                                      [](const std::string&, uint32_t) {},
+                                      [this](const std::string& line) { warnings.push_back(line); }};
             auto made = std::make_unique<TFrmPcvEnginePreview>(
                 SystemPreviewServices(),
                 [&](IPreviewEvents& events) { return std::make_unique<QtPreviewWindow>(events, report); },
@@ -97,20 +100,24 @@ protected:
     TempFolder dir;
     TIniPCVProjectFile project;
     plat::FakeDisplay display;
-    std::vector<std::string> errors;
+    std::vector<std::string> pictures{"red.bmp"};
+    std::vector<std::string> errors, warnings;
     QImage grabbed;
 };
+
+// The picture fitted to the screen covers its rectangle once its transition has ended.
+bool RedShown(const QImage& g) {
+    const QColor red(220, 20, 20);
+    const plat::Rect r = FittedRect({0, 0, 1600, 1200}, {0, 0, g.width(), g.height()});
+    return g.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) == red &&
+           g.pixelColor(r.Left + 2, r.Top + 2) == red && g.pixelColor(r.Right - 3, r.Bottom - 3) == red;
+}
 
 TEST_F(QtSlideshow, PlaysAPreparedPictureAndItsMusic) {
     bool pictureShown = false, musicPlayed = false;
     Play([&](TFrmPcvEnginePreview& form, const QImage& g) {
         musicPlayed = musicPlayed || form.mPlay_Music->Mode() == plat::TMPModes::mpPlaying;
-        // The picture fitted to the screen covers its rectangle once its transition has ended.
-        const QColor red(220, 20, 20);
-        const plat::Rect r = FittedRect({0, 0, 1600, 1200}, {0, 0, g.width(), g.height()});
-        pictureShown = pictureShown || (g.pixelColor((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2) == red &&
-                                        g.pixelColor(r.Left + 2, r.Top + 2) == red &&
-                                        g.pixelColor(r.Right - 3, r.Bottom - 3) == red);
+        pictureShown = pictureShown || RedShown(g);
         return pictureShown && musicPlayed;
     });
     EXPECT_TRUE(pictureShown) << "centre " << std::hex
@@ -118,6 +125,22 @@ TEST_F(QtSlideshow, PlaysAPreparedPictureAndItsMusic) {
     EXPECT_TRUE(musicPlayed);
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(grabbed.size(), QGuiApplication::primaryScreen()->size()); // full screen
+}
+
+// A first picture that cannot be read costs no turn: the second one comes with the first
+// transition, well before a picture's 5 seconds are over.
+TEST_F(QtSlideshow, ABadFirstPictureIsPassedOverAtOnce) {
+    WriteFile(dir / "broken.gif", "GIF89a and then nothing");
+    pictures = {"broken.gif", "red.bmp"};
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool pictureShown = false;
+    Play([&](TFrmPcvEnginePreview&, const QImage& g) { return pictureShown = RedShown(g); });
+    EXPECT_TRUE(pictureShown);
+    EXPECT_LT(elapsed.elapsed(), 4000);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("Preview: picture \"" + (dir / "broken.gif") + "\" passed over: ", 0), 0u)
+        << warnings[0];
 }
 
 // The second picture's effect is no number: the error comes at the end of the first transition,

@@ -1,6 +1,7 @@
 // The slideshow form on a virtual clock: which picture and effect come when, the splash screen,
 // the music playlist and what closing leaves behind. Transitions take 200 ms of virtual time.
 #include "engine/core/SharedRandom.h"
+#include "engine/decoders/DecodeLimits.h"
 #include "engine/preview/PreviewFlags.h"
 #include "platform/raster/BitmapFile.h"
 #include "brindlewood/EngineError.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 using namespace somnex;
@@ -272,15 +274,142 @@ TEST_F(Slideshow, ClearOldImageBringsEachPictureInOverTheBackground) {
     for (const Shown& s : Screen().shown) EXPECT_TRUE(s.clearedBefore);
 }
 
-TEST_F(Slideshow, AMissingOrUnreadablePictureLeavesThePreviousOneOnScreen) {
-    AddPictures({Red});
-    entries.push_back(Entry(dir / "gone.bmp"));
+// --- what cannot be shown ---
+
+struct PassOverCase {
+    const char* name;
+    const char* list;               // R, G: pictures; x: a missing file; b: a file that is no picture
+    std::vector<uint32_t> pictures; // the first transitions
+    size_t lines;                   // lines for the terminal
+};
+
+class PassOver : public Slideshow, public testing::WithParamInterface<PassOverCase> {};
+
+// Whatever its position, an entry that cannot be shown costs no turn of its own, and the
+// terminal hears of each file once, however often the list comes round.
+TEST_P(PassOver, EntriesThatCannotBeShownArePassedOverAtOnce) {
+    const PassOverCase& c = GetParam();
     WriteFile(dir / "broken.bmp", "BM not really");
-    entries.push_back(Entry(dir / "broken.bmp"));
-    AddPictures({Green});
+    for (const char* k = c.list; *k; ++k) {
+        if (*k == 'R') AddPictures({Red});
+        if (*k == 'G') AddPictures({Green});
+        if (*k == 'x') entries.push_back(Entry(dir / "gone.bmp"));
+        if (*k == 'b') entries.push_back(Entry(dir / "broken.bmp"));
+    }
     Start();
-    Advance(20 + 3 * 5200 + 100);
-    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red, Red, Red, Green}));
+    Advance(20 + int64_t(c.pictures.size() - 1) * 5200 + 100);
+    EXPECT_EQ(Pictures(), c.pictures);
+    EXPECT_EQ(Starts().front(), 20);
+    EXPECT_EQ(sys.warnings.size(), c.lines) << testing::PrintToString(sys.warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PassOver,
+    testing::Values(PassOverCase{"MissingFirst", "xRG", {Red, Green, Red, Green, Red}, 1},
+                    PassOverCase{"BrokenFirst", "bRG", {Red, Green, Red, Green, Red}, 1},
+                    PassOverCase{"BadInTheMiddle", "RxbG", {Red, Green, Red, Green}, 2},
+                    PassOverCase{"BadLast", "RGb", {Red, Green, Red, Green}, 1},
+                    PassOverCase{"NothingToShow", "xb", {NoPicture, NoPicture, NoPicture}, 2}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Slideshow, TheLineNamesTheFileAndTheReason) {
+    WriteFile(dir / "broken.bmp", "BM not really");
+    entries.push_back(Entry(dir / "gone.bmp"));
+    entries.push_back(Entry(dir / "broken.bmp"));
+    AddPictures({Red});
+    project.ImageSetting.OrderMode = 1; // random order passes over just the same
+    Start();
+    Advance(20 + 3 * 5200);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red, Red, Red, Red}));
+    ASSERT_EQ(sys.warnings.size(), 2u);
+    std::sort(sys.warnings.begin(), sys.warnings.end());
+    EXPECT_EQ(sys.warnings[1], "Preview: picture \"" + (dir / "gone.bmp") + "\" passed over: file not found");
+    EXPECT_EQ(sys.warnings[0].rfind("Preview: picture \"" + (dir / "broken.bmp") + "\" passed over: ", 0),
+              0u);
+    EXPECT_EQ(sys.warnings[0].find("Cannot read picture"), std::string::npos); // the file is named once
+}
+
+struct PartCase {
+    const char* name;
+    const char* part;
+    std::function<void(TIniPCVProjectFile&, TImageRec&, const std::string& broken)> use;
+};
+
+class LeftOut : public Slideshow, public testing::WithParamInterface<PartCase> {};
+
+// A part of the slide that cannot be read is left out and the picture still shows.
+TEST_P(LeftOut, APartThatCannotBeReadIsLeftOutOfEverySlide) {
+    const std::string broken = dir / "broken.bmp";
+    WriteFile(broken, "BM not really");
+    AddPictures({Red, Green});
+    for (TImageRec& e : entries) GetParam().use(project, e, broken);
+    Start();
+    Advance(20 + 2 * 5200 + 100);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red, Green, Red}));
+    ASSERT_EQ(sys.warnings.size(), 1u) << testing::PrintToString(sys.warnings);
+    EXPECT_EQ(sys.warnings[0].rfind(
+                  "Preview: " + std::string(GetParam().part) + " \"" + broken + "\" passed over: ", 0),
+              0u)
+        << sys.warnings[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeftOut,
+    testing::Values(PartCase{"Wallpaper", "wallpaper",
+                             [](TIniPCVProjectFile& p, TImageRec&, const std::string& f) {
+                                 p.Background = {1, 0, 0, 0, 0, 0, f};
+                             }},
+                    PartCase{"Logo", "logo",
+                             [](TIniPCVProjectFile&, TImageRec& e, const std::string& f) {
+                                 e.LogoPos = 1;
+                                 e.LogoFile = f;
+                             }},
+                    PartCase{"Overlay", "overlay",
+                             [](TIniPCVProjectFile&, TImageRec& e, const std::string& f) {
+                                 e.OverlayMode = 2;
+                                 e.OverlayFile = f;
+                             }},
+                    PartCase{"Mask", "mask",
+                             [](TIniPCVProjectFile&, TImageRec& e, const std::string& f) {
+                                 e.Transparent = true;
+                                 e.MaskFile = f;
+                             }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(Slideshow, AMissingWallpaperIsLeftOutToo) {
+    project.Background = {1, 0, 0, 0, 0, 0, dir / "gone.bmp"};
+    AddPictures({Red});
+    Start();
+    Advance(100);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red}));
+    EXPECT_EQ(sys.warnings, (std::vector<std::string>{"Preview: wallpaper \"" + (dir / "gone.bmp") +
+                                                      "\" passed over: file not found"}));
+}
+
+// The preview's time limit stops a decode; that is no fault of the file, which is neither reported
+// nor passed over later.
+TEST_F(Slideshow, ADecodeStoppedByTheTimeLimitBlamesNoFile) {
+    AddPictures({Red, Green});
+    SetDecodeDeadline(SteadyMilliseconds() - 1);
+    Start();
+    Advance(100);
+    SetDecodeDeadline(0);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{NoPicture}));
+    EXPECT_TRUE(sys.warnings.empty()) << sys.warnings.front();
+    Advance(3 * 5200);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{NoPicture, Green, Red, Green})); // Red comes round again
+}
+
+TEST_F(Slideshow, ASplashPictureThatCannotBeReadIsPassedOverAndTheShowStarts) {
+    WriteFile(dir / "broken.bmp", "BM not really");
+    project.SplashScreen = {true, dir / "broken.bmp", 118, 2, ""};
+    AddPictures({Red});
+    Start();
+    Advance(100);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red}));
+    EXPECT_EQ(Starts(), (std::vector<int64_t>{21})); // 1 ms splash timer, then the 20 ms start
+    ASSERT_EQ(sys.warnings.size(), 1u);
+    EXPECT_EQ(sys.warnings[0].rfind("Preview: splash picture ", 0), 0u);
 }
 
 TEST_F(Slideshow, WithoutPicturesTheBackgroundStaysAndNothingFails) {
@@ -386,6 +515,8 @@ TEST_F(Slideshow, ASplashSoundThatCannotBePlayedDoesNotHoldTheShow) {
     Start();
     Advance(1 + 200 + 2000 + 100);
     EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Blue, Red}));
+    ASSERT_EQ(sys.warnings.size(), 1u);
+    EXPECT_EQ(sys.warnings[0].rfind("Preview: splash sound ", 0), 0u);
 }
 
 // --- music playlist ---
@@ -477,14 +608,114 @@ TEST_F(Slideshow, AMissingFileIsTriedAgainWithTheNextChoiceAfterThePause) {
     EXPECT_EQ(Opened(), (std::vector<std::string>{"a.wav", "c.wav"}));
 }
 
-TEST_F(Slideshow, AFileThatCannotBePlayedEndsThePlaylistThere) {
-    AddMusic({"a.wav", "b.wav"}, 1000);
-    sys.slideshow.lengths.erase(music[0]); // exists, but the player refuses it
+TEST_F(Slideshow, AFileThatCannotBePlayedIsPassedOverAndTheListGoesOn) {
+    AddMusic({"a.wav", "b.wav", "c.wav"}, 3000);
+    sys.slideshow.lengths.erase(music[1]); // exists, but the player refuses it
     Start();
     Advance(30000);
-    EXPECT_EQ(Opened(), (std::vector<std::string>{"a.wav"}));
+    // a 20..3020; b refused at 8020 and c started at once; later rounds never try b again.
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"a.wav", "b.wav", "c.wav", "a.wav", "c.wav"}));
+    EXPECT_EQ(sys.warnings, (std::vector<std::string>{"Preview: music \"" + music[1] +
+                                                      "\" passed over: cannot be played"}));
+}
+
+TEST_F(Slideshow, WithoutLoopingARefusedLastFileEndsTheList) {
+    project.MusicSetting.IsLoop = false;
+    AddMusic({"a.wav", "b.wav"}, 1000);
+    sys.slideshow.lengths.erase(music[1]);
+    Start();
+    Advance(30000);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"a.wav", "b.wav"}));
     EXPECT_FALSE(form->Timer_Music->Enabled());
 }
+
+TEST_F(Slideshow, WhenNoFilePlaysTheMusicFallsSilentAndNothingSpins) {
+    AddMusic({"a.wav", "b.wav"}, 1000);
+    sys.slideshow.lengths.clear();
+    AddPictures({Red});
+    Start();
+    Advance(30000);
+    EXPECT_EQ(Opened(), (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(sys.warnings.size(), 2u);
+    EXPECT_EQ(Pictures().size(), 6u); // the pictures go on
+}
+
+TEST_F(Slideshow, OneRandomFileRepeatedPassesOverARefusedChoice) {
+    project.MusicSetting.PlayMode = 1;
+    AddMusic({"a.wav", "b.wav"}, 1000);
+    sys.slideshow.lengths.erase(music[0]);
+    Start();
+    Advance(20000);
+    std::vector<std::string> played = Opened();
+    ASSERT_GE(played.size(), 3u);
+    EXPECT_LE(std::count(played.begin(), played.end(), "a.wav"), 1);
+    EXPECT_EQ(played.back(), "b.wav");
+}
+
+struct TiedCase {
+    const char* name;
+    int32_t intervalMode;
+    std::vector<int64_t> starts;
+};
+
+class TiedToMusic : public Slideshow, public testing::WithParamInterface<TiedCase> {};
+
+// Picture changes tied to the music go on past a refused file.
+TEST_P(TiedToMusic, PicturesGoOnPastARefusedFile) {
+    project.ImageSetting.IntervalMode = GetParam().intervalMode;
+    AddPictures({Red, Green, Blue});
+    AddMusic({"a.wav", "b.wav", "c.wav"}, 3000);
+    sys.slideshow.lengths.erase(music[1]);
+    Start();
+    Advance(12000);
+    EXPECT_EQ(Starts(), GetParam().starts);
+    EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red, Green}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TiedToMusic,
+                         testing::Values(TiedCase{"WithEachStart", 1, {20, 8020}},
+                                         TiedCase{"WithEachEnd", 2, {3020, 11020}}),
+                         [](const auto& info) { return info.param.name; });
+
+// --- values from the project, held to a sane range ---
+
+struct ClampCase {
+    const char* name;
+    int32_t effectDelay, interval, pause;
+    int32_t delay;                   // of the transition
+    uint32_t imageTimer, musicTimer; // milliseconds
+};
+
+class Clamped : public Slideshow, public testing::WithParamInterface<ClampCase> {};
+
+TEST_P(Clamped, TimerValuesStayInRange) {
+    const ClampCase& c = GetParam();
+    project.Effect.EffectDelay = c.effectDelay;
+    project.ImageSetting.Interval = c.interval;
+    project.MusicSetting.Pause = c.pause;
+    AddPictures({Red, Green});
+    entries[1].TransformID = 5;
+    entries[1].EffectDelay = c.effectDelay;
+    Start();
+    Advance(100);
+    ASSERT_EQ(Screen().shown.size(), 1u);
+    EXPECT_EQ(Screen().shown[0].delay, c.delay);
+    EXPECT_EQ(form->Timer_Image->Interval(), c.imageTimer);
+    EXPECT_EQ(form->Timer_Music->Interval(), c.musicTimer);
+    Advance(200);
+    if (Screen().shown.size() < 2) form->Timer_ImageTimer();
+    ASSERT_GE(Screen().shown.size(), 2u);
+    EXPECT_EQ(Screen().shown[1].style, 5);
+    EXPECT_EQ(Screen().shown[1].delay, c.delay); // the entry's own delay
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Clamped,
+    testing::Values(ClampCase{"Negative", -40, -5, -5, 1, 1, 1},
+                    ClampCase{"Huge", 2000000000, 2000000000, 2000000000, 1000, 86400000, 86400000},
+                    ClampCase{"AtTheLimits", 1000, 86400, 86400, 1000, 86400000, 86400000},
+                    ClampCase{"Ordinary", 40, 5, 5, 40, 5000, 5000}),
+    [](const auto& info) { return info.param.name; });
 
 // Waits of 0 seconds are as short as a timer goes, never endless.
 TEST_F(Slideshow, NoWaitMeansAtOnceForPicturesSplashAndMusic) {
