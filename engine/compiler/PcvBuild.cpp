@@ -9,12 +9,6 @@
 
 namespace somnex {
 
-namespace {
-std::string Numbered(const char* format, int32_t n) {
-    return CountText(format, n);
-}
-} // namespace
-
 TPcvBuild::TPcvBuild(TErrorBox ErrorBox)
     : TCustomBuild(std::move(ErrorBox)), ParamsFile(std::make_unique<TScrPcvParamsFile>()),
       ImageLibrary(std::make_unique<TScrImageFile>()), MusicLibrary(std::make_unique<TScrMusicFile>()) {}
@@ -79,10 +73,10 @@ void TPcvBuild::SavePictures() {
             // Freed right after encoding: only one slide is held at a time.
             plat::Bitmap slide;
             PrepareBuildSlide(entry, *Project, slide); // a failed slide stays empty: no picture data
-            Progress(kCurrentBar, i, Numbered("Compress image_%d...", i + 1));
+            Progress(kCurrentBar, i, "Compress " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
             jpeg = EncodeJpeg(slide, quality);
         }
-        Progress(kCurrentBar, i + 1, Numbered("Saving image_%d...", i + 1));
+        Progress(kCurrentBar, i + 1, "Saving " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
         ImageLibrary->AddImage(jpeg, entry.Interval, entry.TransformID, entry.EffectStep, entry.EffectDelay);
         if (View().ProcessMessages()) Cancelled = true;
     }
