@@ -291,7 +291,11 @@ int Inspect(const Args& args) {
         printText(package, members);
 
     if (!extractTo.empty()) {
-        if (!fs::is_directory(extractTo)) return Fail("no folder '" + extractTo + "' to extract to");
+        std::error_code ec;
+        // A folder that is not there yet is made, as an archiver does.
+        if (!fs::is_directory(extractTo, ec) && !fs::create_directories(extractTo, ec))
+            return Fail("cannot make the folder '" + extractTo + "' to extract to: " +
+                        (ec ? ec.message() : std::string("a file of that name is in the way")));
         if (extractTo.back() != '/') extractTo += '/';
         if (!reader.ExtractAll(extractTo)) return Fail(error);
     }
@@ -303,7 +307,8 @@ const HostCommandRegistrar command(
     {"inspect", "PACKAGE [--json] [--extract DIR]",
      "List a screensaver package's members, its parameters and its library records.",
      "Parameters are shown as section, key and value; bytes that are not text as their size and SHA-256,\n"
-     "pictures also with their JPEG size. --extract writes every member into DIR.",
+     "pictures also with their JPEG size. --extract writes every member into DIR\n"
+     "(made when missing).",
      Inspect});
 
 } // namespace

@@ -1,9 +1,13 @@
 // somnex slide: one picture entry of a slideshow project, prepared as the build prepares it.
 #include "engine/imaging/SlideRecipes.h"
+#include "host/FieldCatalog.h"
+#include "host/FileCheck.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
+#include "host/ProjectAccess.h"
 #include "shared/ini/IniFileEx.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace host::pictures {
@@ -19,6 +23,31 @@ bool LooksLikeSlideshowProject(const std::string& path) {
     if (!probe.IsProjectFile(path)) return false;
     const somnex::TIniFileEx ini(path);
     return ini.SectionExists("FileInfo") && !(ini.SectionExists("Flashs") && !ini.SectionExists("Images"));
+}
+
+// What is wrong with the picture of entry `index`, to say why it could not be prepared: the
+// entry's line, or its file (not found, permission denied, the decoder's reason). Empty when
+// nothing is.
+std::string EntryProblem(const std::string& project, int index) {
+    somnex::TIniPCVProjectFile p;
+    if (!p.OpenProject(project)) return "";
+    struct Closer {
+        somnex::TIniPCVProjectFile& p;
+        ~Closer() { p.CloseProject(); }
+    } closer{p};
+    if (index >= p.GetListCount(somnex::TListKind::Images)) return "";
+    somnex::TImageRec entry;
+    const std::string key = "Image" + std::to_string(index);
+    try {
+        p.ReadImage(index, entry);
+    } catch (const std::exception& e) {
+        const int line = LineOfKey(project, "Images", key);
+        return key + (line > 0 ? " (line " + std::to_string(line) + ")" : " (no line for it in the file)") +
+               " of the picture list: " + e.what();
+    }
+    if (entry.FileName.empty()) return key + " names no picture file";
+    const std::string why = FileProblem(FieldKind::Picture, entry.FileName);
+    return why.empty() ? "" : "'" + entry.FileName + "': " + why;
 }
 
 int Slide(const Args& args) {
@@ -37,7 +66,17 @@ int Slide(const Args& args) {
     if (!fs::is_regular_file(project, ec)) return Fail("no such project file: " + a.Positional[0]);
     if (!LooksLikeSlideshowProject(project.string()))
         return Fail(a.Positional[0] + " is not a slideshow project");
-    const plat::Bitmap slide = somnex::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
+    const std::string problem = EntryProblem(project.string(), index);
+    plat::Bitmap slide;
+    try {
+        slide = somnex::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
+    } catch (const std::exception& e) {
+        if (problem.empty()) throw;
+        return Fail(std::string(e.what()) + ": " + problem);
+    }
+    // The build makes a slide of the background alone for a picture it cannot read; say so.
+    if (!problem.empty())
+        std::fprintf(stderr, "somnex: warning: the slide shows no picture: %s\n", problem.c_str());
     WritePng(slide, out.string());
     return kOk;
 }

@@ -1,0 +1,15 @@
+#pragma once
+// Colour and font texts as people write them, turned into the forms a project keeps.
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+// "#RRGGBB", a colour name (with or without the "cl" prefix) or an integer; the colour value with
+// red in the low byte. Raises std::invalid_argument naming `what`.
+int32_t ParseColour(const std::string& text, const std::string& what);
+// "Arial, 24, [fsBold], [clYellow]" or the project file's own form; the project file's form out,
+// empty for an empty text. Raises std::invalid_argument naming `what`.
+std::string ParseFont(const std::string& text, const std::string& what);
+
+} // namespace host
