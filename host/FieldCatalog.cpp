@@ -57,7 +57,7 @@ std::vector<FieldSpec> MakeFields() {
         {"ControlSetting", "RestoreCustom", K::Boolean, 0, 1, {}, "only CustomKey ends the screensaver"},
         {"ControlSetting", "AutoAdjust", K::Boolean, 0, 1, {}, "switch the screen to the slides' size"},
         {"ControlSetting", "CustomKey", K::Number, 0, 0xFFFF, {}, "key code that ends the screensaver"},
-        {"ControlSetting", "MouseSensitvity", K::Number, 0, 10000, {}, "pixels the mouse may move"},
+        {"ControlSetting", "MouseSensitvity", K::Number, 0, kAll, {}, "pixels the mouse may move"},
 
         {"InterfaceSetting", "Icon", K::Text, 0, 0, {}, "icon of the screensaver file"},
         {"InterfaceSetting", "UsePreview", K::Boolean, 0, 1, {}, "show a preview in the settings"},
@@ -101,7 +101,7 @@ std::vector<FieldSpec> MakeFields() {
         {"SplashScreen", "UseSplashScreen", K::Boolean, 0, 1, {}, "show a splash picture first"},
         {"SplashScreen", "SplashScreen", K::Picture, 0, 0, {}, "the splash picture"},
         {"SplashScreen", "SplashTransformID", K::Number, 0, 150, {{"none", 0}}, "its transition effect"},
-        {"SplashScreen", "SplashScreenInterval", K::Number, 0, 86400, {}, "seconds it stays"},
+        {"SplashScreen", "SplashScreenInterval", K::Number, 0, kAll, {}, "seconds it stays"},
         {"SplashScreen", "SplashScreenSound", K::Sound, 0, 0, {}, "sound played with it"},
 
         {"ImageSetting",
@@ -111,7 +111,7 @@ std::vector<FieldSpec> MakeFields() {
          2,
          {{"interval", 0}, {"music-start", 1}, {"music-end", 2}},
          "next picture after its interval, when a music file starts, or when one ends"},
-        {"ImageSetting", "Interval", K::Number, 0, 86400, {}, "seconds each picture stays"},
+        {"ImageSetting", "Interval", K::Number, 0, kAll, {}, "seconds each picture stays"},
         {"ImageSetting",
          "SizeMode",
          K::Number,
@@ -142,7 +142,7 @@ std::vector<FieldSpec> MakeFields() {
          "play the list, or one randomly chosen file over and over"},
         {"MusicSetting", "OrderMode", K::Number, 0, 1, {{"list", 0}, {"random", 1}}, "music order"},
         {"MusicSetting", "IsLoop", K::Boolean, 0, 1, {}, "start the list over at its end"},
-        {"MusicSetting", "Pause", K::Number, 0, 86400, {}, "seconds between two music files"},
+        {"MusicSetting", "Pause", K::Number, 0, kAll, {}, "seconds between two music files"},
 
         {"BackgroundSetting",
          "BackgroundMode",
@@ -185,12 +185,12 @@ std::vector<FieldSpec> MakeFields() {
          2,
          {{"list", 0}, {"random", 1}, {"none", 2}},
          "effect order"},
-        {"EffectSetting", "EffectStep", K::Number, 1, 100, {}, "transition step"},
-        {"EffectSetting", "EffectDelay", K::Number, 0, 10000, {}, "milliseconds between transition frames"},
+        {"EffectSetting", "EffectStep", K::Number, 1, kAll, {}, "transition step"},
+        {"EffectSetting", "EffectDelay", K::Number, 0, kAll, {}, "milliseconds between transition frames"},
 
-        {"BuildSetting", "ImageWidth", K::Number, 16, 16384, {}, "slide width in pixels"},
-        {"BuildSetting", "ImageHeight", K::Number, 16, 16384, {}, "slide height in pixels"},
-        {"BuildSetting", "ImageQuality", K::Number, 1, 100, {}, "JPEG quality of the slides"},
+        {"BuildSetting", "ImageWidth", K::Number, 1, 16384, {}, "slide width in pixels"},
+        {"BuildSetting", "ImageHeight", K::Number, 1, 16384, {}, "slide height in pixels"},
+        {"BuildSetting", "ImageQuality", K::Number, 0, 100, {}, "JPEG quality of the slides"},
         {"BuildSetting", "Compress", K::Boolean, 0, 1, {}, "compress the package's libraries"},
 
         {"FlashSetting", "ScaleMode", K::Number, 0, kAll, {}, "handed to the movie player"},
@@ -230,10 +230,10 @@ std::vector<FieldSpec> MakeFields() {
         {"Image", "LogoFile", K::Picture, 0, 0, {}, "logo picture; its corner colour is transparent"},
         {"Image", "LogoAlpha", K::Number, 0, 255, {}, "logo blend level"},
         {"Image", "LogoTransform", K::Number, -1, 4, transform, "logo rotation or mirror"},
-        {"Image", "Interval", K::Number, 0, 86400, {{"project", 0}}, "seconds this picture stays"},
+        {"Image", "Interval", K::Number, 0, kAll, {{"project", 0}}, "seconds this picture stays"},
         {"Image", "TransformID", K::Number, -1, 150, {{"project", -1}, {"none", 0}}, "its transition effect"},
-        {"Image", "EffectStep", K::Number, 1, 100, {}, "its transition step"},
-        {"Image", "EffectDelay", K::Number, 0, 10000, {}, "its transition frame delay, milliseconds"},
+        {"Image", "EffectStep", K::Number, 0, kAll, {}, "its transition step"},
+        {"Image", "EffectDelay", K::Number, 0, kAll, {}, "its transition frame delay, milliseconds"},
 
         {"Music", "FileName", K::Sound, 0, 0, {}, "the music file"},
 

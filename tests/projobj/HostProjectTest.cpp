@@ -239,7 +239,7 @@ TEST_F(HostProject, SetHelpListsEveryFieldWithItsRangeAndMeaning) {
     for (const char* line : {"  SizeMode  number 0 to 3 (0 fit, 1 stretch, 2 own, 3 enlarge): ",
                              "  GradientDirection  number 0 to 12: ", "  CaptionFont  font: ",
                              "  BackgroundColor  colour: ", "\nImageN (picture entry N",
-                             "\nBackgroundSetting:\n", "  Interval  number 0 to 86400 (0 project): "})
+                             "\nBackgroundSetting:\n", "  Interval  number 0 or more (0 project): "})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     EXPECT_EQ(r.out.find("IsScrProject"), std::string::npos) << "read-only fields are not offered";
 }
@@ -351,11 +351,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"UnknownRecord", {"set", "@", "FlashSetting.Quality=1"}, "no record 'FlashSetting'"},
         FailCase{"NotANumber", {"set", "@", "BuildSetting.ImageWidth=wide"}, "not a whole number"},
         FailCase{
-            "TooLarge", {"set", "@", "BuildSetting.ImageWidth=99999999999"}, "out of range (16 to 16384)"},
+            "TooLarge", {"set", "@", "BuildSetting.ImageWidth=99999999999"}, "out of range (1 to 16384)"},
         FailCase{"GradientPastTwelve",
                  {"set", "@", "BackgroundSetting.GradientDirection=99"},
                  "out of range (0 to 12)"},
-        FailCase{"NegativeInterval", {"set", "@", "ImageSetting.Interval=-5"}, "-5 is out of range"},
+        FailCase{"NegativeInterval", {"set", "@", "ImageSetting.Interval=-5"}, "-5 is out of range (0 or more)"},
         FailCase{"UnknownName", {"set", "@", "ImageSetting.SizeMode=huge"}, "0 fit, 1 stretch, 2 own"},
         FailCase{"NotAColour", {"set", "@", "Background.BackgroundColor=#12345"}, "is not a colour"},
         FailCase{"BadFontStyle",
