@@ -1,6 +1,7 @@
 #include "host/FieldCatalog.h"
 
 #include "host/FileCheck.h"
+#include "shared/ini/TypedText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -344,7 +345,7 @@ bool ParseBooleanValue(const std::string& text, const std::string& what) {
 }
 
 int32_t ParseNumberValue(const FieldSpec& spec, const std::string& text, const std::string& what) {
-    if (spec.Kind == K::Colour) return ParseColour(text, what);
+    if (spec.Kind == K::Colour) return somnex::ParseTypedColour(text, what);
     for (const NamedValue& n : spec.Names)
         if (SameText(text, n.Name)) return n.Value;
     int64_t v = 0;
@@ -369,7 +370,7 @@ std::string NumberProblem(const FieldSpec& spec, int32_t value) {
 std::string ParseTextValue(const FieldSpec& spec, const std::string& text, const std::string& what) {
     switch (spec.Kind) {
     case K::Font:
-        return ParseFont(text, what);
+        return somnex::ParseTypedFont(text, what);
     case K::Effects: {
         std::string out;
         size_t at = 0;

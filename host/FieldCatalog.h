@@ -2,8 +2,6 @@
 // What every field of a project means to a person: its record (the section name of the project
 // file), its kind, the values it takes and their names. `set`, `add-picture`, `check` and
 // `set --help` all read this one table, so they never disagree about a range.
-#include "host/ValueText.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -3,6 +3,7 @@
 #include "host/FieldCatalog.h"
 #include "host/FileCheck.h"
 #include "host/ProjectAccess.h"
+#include "shared/ini/TypedText.h"
 
 #include <exception>
 #include <type_traits>
@@ -68,7 +69,7 @@ void CheckPicture(const TImageRec& e, const std::string& where, std::vector<Proj
     std::string font = Narrow(e.CaptionFont);
     if (!font.empty()) {
         try {
-            ParseFont(font, "CaptionFont");
+            somnex::ParseTypedFont(font, "CaptionFont");
         } catch (const std::exception& ex) {
             out.push_back({where + ".CaptionFont", ex.what()});
         }

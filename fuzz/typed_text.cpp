@@ -1,7 +1,7 @@
-// The host's font and colour texts come from project files too: a text is refused with
+// Typed font and colour texts come from project files too: a text is refused with
 // std::invalid_argument or turned into a font text that reads back as itself.
-#include "host/ValueText.h"
 #include "shared/ini/FontText.h"
+#include "shared/ini/TypedText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,17 +11,17 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        host::ParseColour(text, "colour");
+        somnex::ParseTypedColour(text, "colour");
     } catch (const std::invalid_argument&) {
     }
     std::string font;
     try {
-        font = host::ParseFont(text, "font");
+        font = somnex::ParseTypedFont(text, "font");
     } catch (const std::invalid_argument&) {
         return 0;
     }
     if (font.empty()) return 0;
-    if (host::ParseFont(font, "again") != font) std::abort();
+    if (somnex::ParseTypedFont(font, "again") != font) std::abort();
     somnex::TFontInfo read;
     somnex::TextToFont(font, read);
     if (somnex::FontToText(read, font.find("], [") != std::string::npos) != font) std::abort();

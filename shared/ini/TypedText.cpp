@@ -1,4 +1,4 @@
-#include "host/ValueText.h"
+#include "shared/ini/TypedText.h"
 
 #include "shared/ini/ColorText.h"
 #include "shared/ini/FontText.h"
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace host {
+namespace somnex {
 
 namespace {
 
@@ -35,7 +35,7 @@ bool WholeNumber(const std::string& text, int64_t& value) {
 
 } // namespace
 
-int32_t ParseColour(const std::string& raw, const std::string& what) {
+int32_t ParseTypedColour(const std::string& raw, const std::string& what) {
     std::string text = Trim(raw);
     if (text.size() == 7 && text[0] == '#' &&
         std::all_of(text.begin() + 1, text.end(), [](unsigned char c) { return std::isxdigit(c); })) {
@@ -43,15 +43,15 @@ int32_t ParseColour(const std::string& raw, const std::string& what) {
         // Project colours keep red in the low byte.
         return byte(1) | byte(3) << 8 | byte(5) << 16;
     }
-    somnex::TColor colour = 0;
-    if (somnex::TryTextToColor(text, colour)) return colour;
-    if (!text.empty() && somnex::TryTextToColor("cl" + text, colour)) return colour;
+    TColor colour = 0;
+    if (TryTextToColor(text, colour)) return colour;
+    if (!text.empty() && TryTextToColor("cl" + text, colour)) return colour;
     throw std::invalid_argument(what + ": '" + raw +
                                 "' is not a colour (#RRGGBB, a name such as red or clRed, or "
                                 "a decimal number)");
 }
 
-std::string ParseFont(const std::string& raw, const std::string& what) {
+std::string ParseTypedFont(const std::string& raw, const std::string& what) {
     std::string text = Trim(raw);
     if (text.empty()) return "";
     // Parts at the commas outside brackets and quotation marks.
@@ -75,7 +75,7 @@ std::string ParseFont(const std::string& raw, const std::string& what) {
         if (p.size() >= 2 && p.front() == open && p.back() == close) p = p.substr(1, p.size() - 2);
         return p;
     };
-    somnex::TFontInfo font;
+    TFontInfo font;
     font.Name = unwrap(parts[0], '"', '"');
     // The engine reads a font text by the positions of its commas and brackets.
     if (font.Name.empty() || font.Name.find_first_of("\",[]") != std::string::npos)
@@ -109,8 +109,8 @@ std::string ParseFont(const std::string& raw, const std::string& what) {
                                             "strikeout)");
         }
     }
-    if (parts.size() > 3) font.Color = ParseColour(unwrap(parts[3], '[', ']'), what);
-    return somnex::FontToText(font, parts.size() > 3);
+    if (parts.size() > 3) font.Color = ParseTypedColour(unwrap(parts[3], '[', ']'), what);
+    return FontToText(font, parts.size() > 3);
 }
 
-} // namespace host
+} // namespace somnex
