@@ -1,6 +1,9 @@
 // somnex add-movie: movies appended to a Flash project.
+#include "host/FieldCatalog.h"
+#include "host/FileCheck.h"
 #include "host/ProjectAccess.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -11,10 +14,20 @@ int AddMovie(const Args& args) {
     ParsedArgs a = ParseArgs(args, {"--name"}, {"--attach"});
     if (a.Positional.size() < 2) return Fail("add-movie needs a PROJECT and at least one FILE", kUsage);
     std::vector<std::string> files;
-    for (size_t i = 1; i < a.Positional.size(); ++i) files.push_back(ExistingFile(a.Positional[i]));
+    for (size_t i = 1; i < a.Positional.size(); ++i) {
+        std::string full = FromStartFolder(a.Positional[i]);
+        std::string problem = FileProblem(FieldKind::Movie, full);
+        if (!problem.empty()) return Fail("'" + a.Positional[i] + "' cannot be added: " + problem);
+        files.push_back(full);
+    }
     std::vector<std::string> attachments;
     if (const std::vector<std::string>* attach = a.Find("--attach"))
-        for (const std::string& f : *attach) attachments.push_back(ExistingFile(f));
+        for (const std::string& f : *attach) {
+            std::string full = FromStartFolder(f);
+            std::string problem = FileProblem(FieldKind::File, full);
+            if (!problem.empty()) return Fail("'" + f + "' cannot be attached: " + problem);
+            attachments.push_back(full);
+        }
 
     std::unique_ptr<HostProject> project = HostProject::Open(a.Positional[0]);
     if (project->Kind() != ProjectKind::Flash)
@@ -29,11 +42,15 @@ int AddMovie(const Args& args) {
         project->Movies.push_back(std::move(movie));
     }
     project->Save();
+    std::printf("added %zu movie%s to %s (%zu in all)\n", files.size(), files.size() == 1 ? "" : "s",
+                project->Path().c_str(), project->Movies.size());
     return kOk;
 }
 
 const HostCommandRegistrar command(
     {"add-movie", "PROJECT FILE... [--name TEXT] [--attach FILE...]", "Append movies to a Flash project.",
+     "Each FILE must be a movie (SWF, MP4, WebM, AVI ...) recognised by its header;\n"
+     "otherwise nothing is added.\n"
      "--name labels the movies (default: each file's name without extension);\n"
      "--attach lists files that go with every added movie.",
      AddMovie});

@@ -4,6 +4,7 @@
 #include "host/HostCommand.h"
 #include "host/ProjectAccess.h"
 #include "platform/fs/TempFolder.h"
+#include "host/ProjectCheck.h"
 #include "somnex/Somnex.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ std::string AbsolutePath(const std::string& path) {
 
 int Compile(const Args& args) {
     std::string project, output, player, work;
-    bool dataOnly = false;
+    bool dataOnly = false, force = false;
     const char* answer = nullptr;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -47,6 +48,8 @@ int Compile(const Args& args) {
             if (!value(work)) return Fail("--work needs a folder", kUsage);
         } else if (a == "--data-only") {
             dataOnly = true;
+        } else if (a == "--force") {
+            force = true;
         } else if (a == "--yes" || a == "--no") {
             if (answer && answer != a.substr(2)) return Fail("--yes and --no exclude each other", kUsage);
             answer = a == "--yes" ? "yes" : "no";
@@ -63,7 +66,10 @@ int Compile(const Args& args) {
     // The work files go to a private folder, inside --work when given (so nothing of the user's
     // there is touched and no other temporary folder is made), removed again on every way out;
     // one left by a killed compile is removed by the next.
-    if (!work.empty() && !fs::is_directory(work)) return Fail("no work folder '" + work + "'");
+    std::error_code ec;
+    if (!work.empty() && !fs::is_directory(work, ec))
+        return Fail("the work folder '" + work + "' " +
+                    (fs::exists(work, ec) ? "is not a folder" : "does not exist"));
     plat::TempFolder temp;
     if (!temp.Create(work.empty() ? std::string() : AbsolutePath(work), "somnex-work"))
         return Fail("cannot make a work folder in '" + (work.empty() ? plat::SystemTempFolder() : work) +
@@ -82,6 +88,15 @@ int Compile(const Args& args) {
     std::vector<const char*> list;
     for (const std::string& p : params) list.push_back(p.c_str());
 
+    ProjectReport report = CheckProject(params[2]);
+    for (const ProjectProblem& p : report.Problems)
+        std::fprintf(stderr, "%s: %s\n", project.c_str(), ProblemLine(p).c_str());
+    if (!report.IsProject) return kFailed;
+    if (!report.Problems.empty() && !force)
+        return Fail(std::to_string(report.Problems.size()) + " problem" +
+                    (report.Problems.size() == 1 ? "" : "s") +
+                    " found; nothing was compiled ('somnex check' lists them; --force compiles what it can)");
+
     auto* compiler = static_cast<IScrCompiler*>(
         CreateEngineObject(flash ? CLSID_VcvCompiler : CLSID_PcvCompiler, IID_IScrCompiler));
     bool done = false;
@@ -94,24 +109,33 @@ int Compile(const Args& args) {
     }
     compiler->Release();
     if (!done) return Fail("the screensaver was not completed");
-    std::error_code ec;
     // The package starts with the player's bytes: it runs as a program of its own.
     if (!dataOnly)
         fs::permissions(params[1], fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
                         fs::perm_options::add, ec);
-    std::printf("compiled %s (%ju bytes)\n", params[1].c_str(),
-                static_cast<uintmax_t>(fs::file_size(params[1], ec)));
+    std::string summary;
+    if (!report.Problems.empty()) {
+        const size_t emptied = report.EmptiedEntries();
+        summary = " with " + std::to_string(report.Problems.size()) + " problem" +
+                  (report.Problems.size() == 1 ? "" : "s") + "; " + std::to_string(emptied) + " entr" +
+                  (emptied == 1 ? "y was" : "ies were") + " left empty";
+    }
+    std::printf("compiled %s (%ju bytes)%s\n", params[1].c_str(),
+                static_cast<uintmax_t>(fs::file_size(params[1], ec)), summary.c_str());
     return kOk;
 }
 
 const HostCommandRegistrar command(
-    {"compile", "PROJECT -o OUTPUT [--player FILE] [--work DIR] [--data-only] [--yes|--no]",
+    {"compile", "PROJECT -o OUTPUT [--player FILE] [--work DIR] [--data-only] [--yes|--no] [--force]",
      "Build a slideshow or Flash project into a screensaver package.",
      "  -o OUTPUT      the package to write\n"
      "  --player FILE  the screensaver player packed first (default: somnex-player beside this program)\n"
      "  --work DIR     folder for the intermediate files (default: a temporary folder)\n"
      "  --data-only    leave the player out of the package\n"
      "  --yes, --no    answer the questions about a missing output folder and an existing file\n"
+     "  --force        build even when 'somnex check' finds problems: what cannot be read\n"
+     "                 is left empty, and the summary says how many entries were\n"
+     "Without --force a project with problems is not built (exit status 1).\n"
      "Exit status 0 exactly when the screensaver was completed.",
      Compile});
 } // namespace

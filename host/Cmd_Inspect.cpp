@@ -292,9 +292,11 @@ int Inspect(const Args& args) {
     if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.kind == "parameters"; }))
         return Fail("'" + package + "' is not a screensaver package: no member holds its parameter database");
     if (!extractTo.empty()) {
-        // The folder itself may be made; what is in it is only ever replaced by rename.
-        if (!fs::is_directory(extractTo) && plat::Io().MakeDir(extractTo, 0777) != 0)
-            return Fail("cannot make the folder '" + extractTo + "' to extract to: " + std::strerror(errno));
+        std::error_code ec;
+        // A folder that is not there yet is made, as an archiver does.
+        if (!fs::is_directory(extractTo, ec) && !fs::create_directories(extractTo, ec))
+            return Fail("cannot make the folder '" + extractTo + "' to extract to: " +
+                        (ec ? ec.message() : std::string("a file of that name is in the way")));
         if (extractTo.back() != '/') extractTo += '/';
         if (!reader.ExtractAll(extractTo)) return Fail(error);
     }
@@ -305,7 +307,8 @@ const HostCommandRegistrar command(
     {"inspect", "PACKAGE [--json] [--extract DIR]",
      "List a screensaver package's members, its parameters and its library records.",
      "Parameters are shown as section, key and value; bytes that are not text as their size and SHA-256,\n"
-     "pictures also with their JPEG size. --extract writes every member into DIR.",
+     "pictures also with their JPEG size. --extract writes every member into DIR\n"
+     "(made when missing).",
      Inspect});
 
 } // namespace

@@ -1,6 +1,8 @@
 // somnex remove: one entry taken out of a project's list.
 #include "host/ProjectAccess.h"
 
+#include <cstdio>
+
 #include <stdexcept>
 
 namespace host {
@@ -33,6 +35,11 @@ int Remove(const Args& args) {
     else
         RemoveAt(project->Movies, index, "movie");
     project->Save();
+    std::printf("removed %s %d from %s\n",
+                list == "images"  ? "picture"
+                : list == "music" ? "music file"
+                                  : "movie",
+                index, project->Path().c_str());
     return kOk;
 }
 

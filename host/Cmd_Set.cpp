@@ -1,5 +1,8 @@
-// somnex set: change settings of a project, keeping its lists.
+// somnex set: change settings and list entries of a project.
+#include "host/FieldCatalog.h"
 #include "host/ProjectAccess.h"
+
+#include <cstdio>
 
 namespace host {
 
@@ -12,18 +15,26 @@ int Set(const Args& args) {
     // Every assignment is checked before anything is written.
     for (size_t i = 1; i < a.Positional.size(); ++i) SetField(*project, a.Positional[i]);
     project->Save();
+    const size_t n = a.Positional.size() - 1;
+    std::printf("changed %zu setting%s of %s\n", n, n == 1 ? "" : "s", project->Path().c_str());
     return kOk;
 }
 
-const HostCommandRegistrar
-    command({"set", "PROJECT RECORD.FIELD=VALUE...",
-             "Change settings of a project; the picture, music and movie lists stay.",
-             "RECORD and FIELD are the names 'somnex show --json' prints, for example\n"
-             "  somnex set sea.ini ImageSetting.Interval=8 BuildSetting.ImageWidth=1024\n"
-             "Booleans take 1, 0, true or false; numbers are whole decimal numbers.\n"
-             "Of FileInfo only EditorName and EditorVersion can be changed. When any\n"
-             "assignment is wrong nothing is changed.",
-             Set});
+const HostCommandRegistrar command(
+    {"set", "PROJECT RECORD.FIELD=VALUE...", "Change settings and list entries of a project.",
+     "RECORD is a section of the project file (BackgroundSetting; the older names\n"
+     "Background, Effect, ScrInfo and PlayerLogo work too) or a list entry counted\n"
+     "from 0: ImageN, MusicN, FlashN. For example\n"
+     "  somnex set sea.ini ImageSetting.Interval=8 ImageSetting.SizeMode=fit\n"
+     "  somnex set sea.ini Image3.CaptionFont=\"Arial, 24, [fsBold], [clYellow]\" Image3.LogoFile=logo.png\n"
+     "  somnex set sea.ini BackgroundSetting.BackgroundColor=#102080 Music1.FileName=song.ogg\n"
+     "Yes/no fields take 1, 0, true, false, yes, no; numbers are whole decimal numbers\n"
+     "in the field's range or one of its names; colours are #RRGGBB, a colour name\n"
+     "(red, clRed, clSkyBlue ...) or a decimal number. Files must exist and be of\n"
+     "their kind. When any assignment is wrong nothing is changed.\n"
+     "\n"
+     "Fields:",
+     Set, FieldHelp});
 } // namespace
 
 } // namespace host

@@ -1,11 +1,15 @@
 // somnex slide: one picture entry of a slideshow project, prepared as the build prepares it.
 #include "engine/imaging/SlideRecipes.h"
+#include "host/FieldCatalog.h"
+#include "host/FileCheck.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
+#include "host/ProjectAccess.h"
 #include "shared/ini/IniFileEx.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace host::pictures {
@@ -31,7 +35,11 @@ std::vector<std::string> SlideInputs(const std::string& project, int index) {
     if (p.OpenProject(project)) {
         if (index < p.GetListCount(somnex::TListKind::Images)) {
             somnex::TImageRec entry;
-            p.ReadImage(index, entry);
+            try {
+                p.ReadImage(index, entry);
+            } catch (const std::exception&) {
+                // A damaged entry names no inputs; the slide itself then says what is wrong.
+            }
             // Relative names are of the project's folder, which opening made current.
             for (const std::string& f : {entry.FileName, entry.OverlayFile, entry.MaskFile, entry.LogoFile})
                 if (!f.empty()) inputs.push_back(plat::ExpandFileName(f));
@@ -40,6 +48,31 @@ std::vector<std::string> SlideInputs(const std::string& project, int index) {
     }
     plat::SetCurrentDir(here);
     return inputs;
+}
+
+// What is wrong with the picture of entry `index`, to say why it could not be prepared: the
+// entry's line, or its file (not found, permission denied, the decoder's reason). Empty when
+// nothing is.
+std::string EntryProblem(const std::string& project, int index) {
+    somnex::TIniPCVProjectFile p;
+    if (!p.OpenProject(project)) return "";
+    struct Closer {
+        somnex::TIniPCVProjectFile& p;
+        ~Closer() { p.CloseProject(); }
+    } closer{p};
+    if (index >= p.GetListCount(somnex::TListKind::Images)) return "";
+    somnex::TImageRec entry;
+    const std::string key = "Image" + std::to_string(index);
+    try {
+        p.ReadImage(index, entry);
+    } catch (const std::exception& e) {
+        const int line = LineOfKey(project, "Images", key);
+        return key + (line > 0 ? " (line " + std::to_string(line) + ")" : " (no line for it in the file)") +
+               " of the picture list: " + e.what();
+    }
+    if (entry.FileName.empty()) return key + " names no picture file";
+    const std::string why = FileProblem(FieldKind::Picture, entry.FileName);
+    return why.empty() ? "" : "'" + entry.FileName + "': " + why;
 }
 
 int Slide(const Args& args) {
@@ -61,7 +94,17 @@ int Slide(const Args& args) {
     for (const std::string& input : SlideInputs(project.string(), index))
         if (plat::SameFile(out.string(), input))
             return Fail("the output " + *outArg + " is " + input + ", which the slide is made from");
-    const plat::Bitmap slide = somnex::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
+    const std::string problem = EntryProblem(project.string(), index);
+    plat::Bitmap slide;
+    try {
+        slide = somnex::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
+    } catch (const std::exception& e) {
+        if (problem.empty()) throw;
+        return Fail(std::string(e.what()) + ": " + problem);
+    }
+    // The build makes a slide of the background alone for a picture it cannot read; say so.
+    if (!problem.empty())
+        std::fprintf(stderr, "somnex: warning: the slide shows no picture: %s\n", problem.c_str());
     WritePng(slide, out.string());
     return kOk;
 }

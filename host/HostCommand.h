@@ -14,6 +14,7 @@ struct HostCommand {
     const char* Summary; // one line
     const char* Help;    // the rest of --help
     int (*Run)(const Args& args);
+    std::string (*MoreHelp)() = nullptr; // help made from tables, after Help
 };
 
 const std::vector<HostCommand>& Commands();

@@ -1,14 +1,17 @@
 #include "host/ProjectAccess.h"
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
+#include "host/FieldCatalog.h"
 #include "platform/com/InprocServer.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/text/AnsiText.h"
@@ -114,23 +117,70 @@ std::string ArrayJson(const std::vector<std::string>& items, const std::string& 
     return out + "\n" + indent + "]";
 }
 
-bool ParseBool(const std::string& text, const std::string& what) {
-    if (text == "1" || text == "true" || text == "yes") return true;
-    if (text == "0" || text == "false" || text == "no") return false;
-    throw std::invalid_argument(what + ": '" + text + "' is not a Boolean (1, 0, true, false)");
-}
-
-void Assign(bool& field, const std::string& text, const std::string& what) {
-    field = ParseBool(text, what);
-}
-void Assign(int32_t& field, const std::string& text, const std::string& what) {
-    field = ParseInt(text, what);
-}
 void Assign(BSTR& field, const std::string& text, const std::string&) {
     BSTR b = plat::AnsiToBstr(text);
     if (!b) throw std::bad_alloc();
     SysFreeString(field);
     field = b;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The value as the field's kind takes it, into the field's type.
+void AssignChecked(const FieldSpec&, bool& field, const std::string& text, const std::string& what) {
+    field = ParseBooleanValue(text, what);
+}
+void AssignChecked(const FieldSpec& spec, int32_t& field, const std::string& text, const std::string& what) {
+    field = ParseNumberValue(spec, text, what);
+}
+void AssignChecked(const FieldSpec& spec, uint8_t& field, const std::string& text, const std::string& what) {
+    field = static_cast<uint8_t>(ParseNumberValue(spec, text, what));
+}
+void AssignChecked(const FieldSpec& spec, BSTR& field, const std::string& text, const std::string& what) {
+    std::string value = ParseTextValue(spec, text, what);
+    if (spec.Kind == FieldKind::Text && (SameName(spec.Field, "Caption") || SameName(spec.Field, "Readme")))
+        value = CrLf(value);
+    Assign(field, value, what);
+}
+
+// Sets the field of record r that `field` names; `record` is the catalog's record name.
+// `label` names the field in messages; empty: what.FIELD.
+template <class R>
+void AssignField(R& r, const std::string& record, const std::string& field, const std::string& value,
+                 const std::string& what, const std::string& label = "") {
+    const FieldSpec* spec = FindField(record, field);
+    if (!spec) {
+        std::string names;
+        for (const FieldSpec& f : AllFields())
+            if (record == f.Record && !f.ReadOnly) names += std::string(names.empty() ? "" : ", ") + f.Field;
+        throw std::invalid_argument(what + " has no field '" + field + "' (fields: " + names + ")");
+    }
+    if (spec->ReadOnly) throw std::invalid_argument(what + "." + spec->Field + " cannot be changed");
+    somnex::ForEachField(r, [&](const char* name, auto& target) {
+        if (std::string_view(name) == spec->Field)
+            AssignChecked(*spec, target, value, label.empty() ? what + "." + spec->Field : label);
+    });
+}
+
+// "Image3" -> ("Image", 3); no index -> ("Image3", -1).
+std::pair<std::string, int64_t> SplitEntry(const std::string& record) {
+    size_t digits = record.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(record[digits - 1]))) --digits;
+    if (digits == record.size() || digits == 0 || record.size() - digits > 9) return {record, -1};
+    return {record.substr(0, digits), std::stoll(record.substr(digits))};
+}
+
+void RequireEntry(int64_t index, size_t count, const std::string& list, const char* what) {
+    if (index < static_cast<int64_t>(count)) return;
+    std::string have = count == 0 ? std::string("no ") + what
+                                  : std::to_string(count) + " " + what + " (" + list + "0 to " + list +
+                                        std::to_string(count - 1) + ")";
+    throw std::invalid_argument("there is no " + list + std::to_string(index) + ": this project has " + have);
 }
 
 } // namespace
@@ -207,10 +257,60 @@ std::string CrLf(const std::string& text) {
 
 HostProject::HostProject(ProjectKind kind) : kind_(kind) {}
 
-std::unique_ptr<HostProject> HostProject::Open(const std::string& path) {
+std::string NotAProjectReason(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ::access(path.c_str(), R_OK) != 0 && errno == EACCES ? "permission denied" : "cannot be read";
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    if (head.empty()) return "is empty, not a screensaver project";
+    if (head.rfind("\xFF\xFE", 0) == 0 || head.rfind("\xFE\xFF", 0) == 0 ||
+        (head.size() > 1 && (head[0] == '\0' || head[1] == '\0')))
+        return "is UTF-16 text, not a screensaver project (projects are 8-bit INI files)";
+    return LineOfKey(path, "FileInfo", "") > 0
+               ? ""
+               : "is not a screensaver project (it has no [FileInfo] section)";
+}
+
+int LineOfKey(const std::string& path, const std::string& section, const std::string& key) {
+    std::ifstream in(path, std::ios::binary);
+    bool inSection = false;
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos) continue;
+        if (line[start] == '[') {
+            size_t end = line.find(']', start);
+            inSection =
+                end != std::string::npos && SameName(line.substr(start + 1, end - start - 1), section);
+            // An empty key asks for the section itself.
+            if (inSection && key.empty()) return number;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (!inSection || key.empty() || eq == std::string::npos) continue;
+        std::string name = line.substr(start, eq - start);
+        name.erase(name.find_last_not_of(" \t") + 1);
+        if (SameName(name, key)) return number;
+    }
+    return 0;
+}
+
+std::string HostProject::EntryPlace(const char* section, const std::string& key) const {
+    int line = LineOfKey(path_, section, key);
+    return key + (line > 0 ? " (line " + std::to_string(line) + ")" : " (no line for it in the file)");
+}
+
+std::unique_ptr<HostProject> HostProject::Open(const std::string& path, bool tolerant) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec).lexically_normal();
-    if (ec || !fs::is_regular_file(full, ec)) throw std::invalid_argument("'" + path + "' does not exist");
+    if (ec || !fs::exists(full, ec)) throw std::invalid_argument("'" + path + "' does not exist");
+    if (!fs::is_regular_file(full, ec)) throw std::invalid_argument("'" + path + "' is not a file");
+    if (std::string why = NotAProjectReason(full.string()); !why.empty())
+        throw std::invalid_argument("'" + path + "' " + why);
     std::u16string name = Wide(full.string());
 
     // A slideshow object accepts every project, and any file without a version as an old one;
@@ -227,19 +327,21 @@ std::unique_ptr<HostProject> HostProject::Open(const std::string& path) {
         throw std::runtime_error("'" + path + "' could not be opened (its folder must be writable)");
     project->object_->GetFileInfo(project->FileInfo.Out());
     if (!marked && Narrow(project->FileInfo->Version) >= "2.0") throw std::invalid_argument(notProject);
-    if (Narrow(project->FileInfo->EditorName) == EditorOf(ProjectKind::Flash)) {
+    // Editors other than ours name themselves differently; a movie list tells as well.
+    if (Narrow(project->FileInfo->EditorName) == EditorOf(ProjectKind::Flash) ||
+        KindOfProjectFile(full.string()) == ProjectKind::Flash) {
         project->object_->CloseProject();
         project->kind_ = ProjectKind::Flash;
         project->object_ = NewObject(ProjectKind::Flash, project->pcv_, project->vcv_);
         if (!project->object_->OpenProject(name.c_str()))
             throw std::runtime_error("'" + path + "' could not be opened as a Flash project");
     }
-    project->ReadAll();
+    project->ReadAll(tolerant);
     return project;
 }
 
 void HostProject::Create(ProjectKind kind, const std::string& path, const std::string* name,
-                         const std::string* author) {
+                         const std::string* author, bool enlarge) {
     std::error_code ec;
     fs::path full = fs::absolute(path, ec).lexically_normal();
     if (ec) throw std::invalid_argument("'" + path + "' is not a usable path");
@@ -256,6 +358,8 @@ void HostProject::Create(ProjectKind kind, const std::string& path, const std::s
         project.object_->GetFileInfo(project.FileInfo.Out());
         project.object_->GetScrInfo(project.ScrInfo.Out());
         project.SetDefaults();
+        // The file format's default keeps every picture at its own size, which crops photos.
+        project.ImageSetting->SizeMode = enlarge ? 3 : 0;
         if (name) Assign(project.ScrInfo->Name, *name, "--name");
         if (author) Assign(project.ScrInfo->Author, *author, "--author");
         project.WriteAll();
@@ -295,7 +399,15 @@ void HostProject::SetDefaults() {
     Assign(FlashSetting->DefBackgroundColor, "000000", "");
 }
 
-void HostProject::ReadAll() {
+void HostProject::ReadAll(bool tolerant) {
+    // One entry that cannot be read: where it is and why, raised or noted.
+    auto unreadable = [&](const char* section, const char* list, const std::string& key,
+                          const std::exception& e) {
+        std::string where = EntryPlace(section, key);
+        if (!tolerant)
+            throw std::runtime_error("'" + path_ + "': " + where + " of the " + list + ": " + e.what());
+        ReadProblems.emplace_back(where, e.what());
+    };
     IIniScrProject* o = object_.Get();
     o->GetFileInfo(FileInfo.Out());
     o->GetScrInfo(ScrInfo.Out());
@@ -312,7 +424,11 @@ void HostProject::ReadAll() {
         pcv_->GetBuildSetting(BuildSetting.Out());
         for (int32_t i = 0, n = pcv_->GetImageCount(); i < n; ++i) {
             Images.emplace_back();
-            pcv_->GetImage(i, Images.back().Out());
+            try {
+                pcv_->GetImage(i, Images.back().Out());
+            } catch (const std::exception& e) {
+                unreadable("Images", "picture list", "Image" + std::to_string(i), e);
+            }
         }
         for (int32_t i = 0, n = pcv_->GetMusicCount(); i < n; ++i) {
             somnex::BStr music = somnex::BStr::Adopt(pcv_->GetMusic(i));
@@ -322,7 +438,11 @@ void HostProject::ReadAll() {
         vcv_->GetFlashSetting(FlashSetting.Out());
         for (int32_t i = 0, n = vcv_->GetFlashCount(); i < n; ++i) {
             Movies.emplace_back();
-            vcv_->GetFlash(i, Movies.back().Flash.Out());
+            try {
+                vcv_->GetFlash(i, Movies.back().Flash.Out());
+            } catch (const std::exception& e) {
+                unreadable("Flashs", "movie list", "Flash" + std::to_string(i), e);
+            }
             somnex::Record<TStrArray> files;
             vcv_->GetAttachments(i, files.Out());
             for (int32_t k = 0; k < files->Count; ++k)
@@ -377,6 +497,8 @@ void HostProject::WriteAll() {
 }
 
 void HostProject::Save() {
+    // A tolerant read left unreadable entries empty; writing them back would lose their lines.
+    if (!ReadProblems.empty()) throw std::logic_error("a project read with problems is not saved");
     std::string version = Narrow(FileInfo->Version);
     if (version < kOldestEditableVersion)
         throw std::runtime_error("'" + path_ + "' is a version " + version +
@@ -398,6 +520,11 @@ void HostProject::Save() {
     if (!saved) throw std::runtime_error("cannot save '" + path_ + "': " + error);
 }
 
+void SetImageField(TImageRec& entry, const std::string& field, const std::string& value,
+                   const std::string& what) {
+    AssignField(entry, "Image", field, value, what, what);
+}
+
 void SetField(HostProject& project, const std::string& assignment) {
     size_t eq = assignment.find('=');
     size_t dot = assignment.find('.');
@@ -406,20 +533,42 @@ void SetField(HostProject& project, const std::string& assignment) {
     std::string record = assignment.substr(0, dot);
     std::string field = assignment.substr(dot + 1, eq - dot - 1);
     std::string value = assignment.substr(eq + 1);
-    if (record == "FileInfo" && field != "EditorName" && field != "EditorVersion")
-        throw std::invalid_argument("FileInfo." + field + " cannot be changed");
-    bool recordFound = false, fieldFound = false;
+
+    auto [list, index] = SplitEntry(record);
+    bool slideshow = project.Kind() == ProjectKind::Slideshow;
+    if (index >= 0 && SameName(list, "Image") && slideshow) {
+        RequireEntry(index, project.Images.size(), "Image", "pictures");
+        AssignField(*project.Images[index], "Image", field, value, record);
+        return;
+    }
+    if (index >= 0 && SameName(list, "Music") && slideshow) {
+        RequireEntry(index, project.Music.size(), "Music", "music files");
+        const FieldSpec* spec = FindField("Music", field);
+        if (!spec) throw std::invalid_argument(record + " has no field '" + field + "' (fields: FileName)");
+        project.Music[index] = ParseTextValue(*spec, value, record + ".FileName");
+        if (project.Music[index].empty()) throw std::invalid_argument(record + ".FileName cannot be empty");
+        return;
+    }
+    if (index >= 0 && SameName(list, "Flash") && !slideshow) {
+        RequireEntry(index, project.Movies.size(), "Flash", "movies");
+        AssignField(*project.Movies[index].Flash, "Flash", field, value, record);
+        return;
+    }
+
+    std::string canonical = CanonicalRecord(record);
+    bool recordFound = false;
     project.ForEachRecord([&](const char* name, auto& r) {
-        if (record != name) return;
+        if (canonical != name) return;
         recordFound = true;
-        somnex::ForEachField(r, [&](const char* f, auto& target) {
-            if (field != f) return;
-            fieldFound = true;
-            Assign(target, value, record + "." + field);
-        });
+        AssignField(r, canonical, field, value, canonical);
     });
-    if (!recordFound) throw std::invalid_argument("this project has no record '" + record + "'");
-    if (!fieldFound) throw std::invalid_argument(record + " has no field '" + field + "'");
+    if (!recordFound) {
+        std::string names;
+        project.ForEachRecord(
+            [&](const char* name, auto&) { names += std::string(names.empty() ? "" : ", ") + name; });
+        names += slideshow ? ", ImageN, MusicN" : ", FlashN";
+        throw std::invalid_argument("this project has no record '" + record + "' (records: " + names + ")");
+    }
 }
 
 std::string ToJson(HostProject& project) {

@@ -1,7 +1,9 @@
 // somnex: the reference host. It reaches the engine only through the library's entry points.
+#include "host/FieldCatalog.h"
 #include "host/HostCommand.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,10 +16,15 @@ void PrintUsage(FILE* out) {
 void PrintHelp(const host::HostCommand& c) {
     std::printf("usage: somnex %s %s\n\n%s\n", c.Name, c.Usage, c.Summary);
     if (*c.Help) std::printf("\n%s\n", c.Help);
+    if (c.MoreHelp) std::printf("%s", c.MoreHelp().c_str());
 }
 } // namespace
 
 int main(int argc, char** argv) {
+    // Opening a project makes its folder the current one; paths people type are relative to this.
+    host::StartFolder();
+    // The engine's message boxes carry the host's title; a caller may name another.
+    ::setenv("SOMNEX_MESSAGE_CAPTION", "Somnex", 0);
     if (argc < 2) {
         PrintUsage(stderr);
         return host::kUsage;

@@ -58,7 +58,9 @@ void TBuildProgressTee::Warn(const std::string& Text) {
 
 // ---- Terminal ----
 
-TTerminalProgress::TTerminalProgress(FILE* Out) : out_(Out), live_(::isatty(::fileno(Out)) == 1) {
+TTerminalProgress::TTerminalProgress(FILE* Out, TDrawing Drawing)
+    : out_(Out),
+      live_(Drawing == TDrawing::Auto ? ::isatty(::fileno(Out)) == 1 : Drawing == TDrawing::InPlace) {
     interrupted.store(false);
     struct ::sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -90,7 +92,8 @@ std::string TTerminalProgress::BarLine(int Position, int Maximum, const std::str
 void TTerminalProgress::SetMaximum(int Bar, int Maximum) {
     if (Bar != kTotalBar && Bar != kCurrentBar) return;
     bars_[Bar].Maximum = Maximum;
-    if (live_) redraw();
+    // Bars appear with the first step, not as an empty "0/6" before it.
+    if (live_ && drawn_) redraw();
 }
 
 void TTerminalProgress::SetProgress(int Bar, int Position, const std::string& Text) {
@@ -110,8 +113,11 @@ void TTerminalProgress::SetProgress(int Bar, int Position, const std::string& Te
 }
 
 void TTerminalProgress::SetReport(const std::string& Text) {
-    endLive();
+    // The report goes above the bars, which are drawn again below it.
+    const bool bars = drawn_;
+    erase();
     std::fprintf(out_, "%s\n", Text.c_str());
+    if (bars) redraw();
     std::fflush(out_);
 }
 
@@ -132,22 +138,25 @@ bool TTerminalProgress::ProcessMessages() {
 
 void TTerminalProgress::redraw() {
     int width = TerminalWidth(out_) - 1;
-    // Back to the first of the two lines we drew, then both lines anew.
-    if (drawn_) std::fputs("\r\033[1A", out_);
-    for (int i = 0; i < 2; ++i) {
-        std::fputs("\r\033[2K", out_);
-        std::fputs(BarLine(bars_[i].Position, bars_[i].Maximum, bars_[i].Text, width).c_str(), out_);
-        if (i == 0) std::fputc('\n', out_);
-    }
+    erase();
+    std::fputs(BarLine(bars_[0].Position, bars_[0].Maximum, bars_[0].Text, width).c_str(), out_);
+    std::fputc('\n', out_);
+    std::fputs(BarLine(bars_[1].Position, bars_[1].Maximum, bars_[1].Text, width).c_str(), out_);
     drawn_ = true;
     std::fflush(out_);
 }
 
+void TTerminalProgress::erase() {
+    if (!drawn_) return;
+    // The cursor ends on the second bar line: back to the first, and clear to the end of screen.
+    std::fputs("\r\033[1A\033[J", out_);
+    drawn_ = false;
+}
+
 void TTerminalProgress::endLive() {
     if (!drawn_) return;
-    std::fputc('\n', out_);
+    erase();
     std::fflush(out_);
-    drawn_ = false;
 }
 
 } // namespace somnex

@@ -49,10 +49,13 @@ private:
 };
 
 // Headless mode: the two bars drawn on stderr, redrawn in place when it is a terminal and as one
-// line per change otherwise. Ctrl-C while it exists asks to cancel instead of ending the process.
+// line per change otherwise. On a terminal the bars appear with the first step, report lines go
+// above them, and they are erased when the build ends, so no stale bar stays behind. Ctrl-C while
+// it exists asks to cancel instead of ending the process.
 class TTerminalProgress : public TBuildProgress {
 public:
-    explicit TTerminalProgress(FILE* Out = stderr);
+    enum class TDrawing { Auto, InPlace, Lines };
+    explicit TTerminalProgress(FILE* Out = stderr, TDrawing Drawing = TDrawing::Auto);
     ~TTerminalProgress() override;
     TTerminalProgress(const TTerminalProgress&) = delete;
     TTerminalProgress& operator=(const TTerminalProgress&) = delete;
@@ -75,6 +78,7 @@ private:
         std::string Text = "...";
     };
     void redraw();
+    void erase();
     void endLive();
 
     FILE* out_;

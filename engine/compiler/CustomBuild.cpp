@@ -31,6 +31,12 @@ std::string CountText(const char* Format, int32_t Count) {
     return text;
 }
 
+std::string ItemName(const std::string& Path, const char* Format, int32_t Number) {
+    const size_t slash = Path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? Path : Path.substr(slash + 1);
+    return name.empty() ? CountText(Format, Number) : name;
+}
+
 TCustomBuild::TCustomBuild(TErrorBox ErrorBox) : errorBox_(std::move(ErrorBox)) {}
 
 TCustomBuild::~TCustomBuild() = default;

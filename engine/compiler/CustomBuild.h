@@ -74,5 +74,7 @@ private:
 
 // "Images: %d" style texts.
 std::string CountText(const char* Format, int32_t Count);
+// How progress names a list item: its file's name, or Format with its number when it has none.
+std::string ItemName(const std::string& Path, const char* Format, int32_t Number);
 
 } // namespace somnex

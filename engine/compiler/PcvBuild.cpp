@@ -10,12 +10,6 @@
 
 namespace somnex {
 
-namespace {
-std::string Numbered(const char* format, int32_t n) {
-    return CountText(format, n);
-}
-} // namespace
-
 TPcvBuild::TPcvBuild(TErrorBox ErrorBox)
     : TCustomBuild(std::move(ErrorBox)), ParamsFile(std::make_unique<TScrPcvParamsFile>()),
       ImageLibrary(std::make_unique<TScrImageFile>()), MusicLibrary(std::make_unique<TScrMusicFile>()) {}
@@ -94,10 +88,10 @@ void TPcvBuild::SavePictures() {
                 View().Warn("picture \"" + entry.FileName + "\" left out: " + why);
                 continue;
             }
-            Progress(kCurrentBar, i, Numbered("Compress image_%d...", i + 1));
+            Progress(kCurrentBar, i, "Compress " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
             jpeg = EncodeJpeg(slide, quality);
         }
-        Progress(kCurrentBar, i + 1, Numbered("Saving image_%d...", i + 1));
+        Progress(kCurrentBar, i + 1, "Saving " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
         ImageLibrary->AddImage(jpeg, entry.Interval, entry.TransformID, entry.EffectStep, entry.EffectDelay);
         ++ImagesPacked;
         if (View().ProcessMessages()) Cancelled = true;

@@ -39,8 +39,11 @@ void TVcvBuild::BuildAll() {
     View().SetReport(CountText("Flashs: %d", Project->GetFlashCount()));
     CreateDataFiles();
     Progress(kTotalBar, 1, "Create screensaver.");
+    // Every stage moves the total bar, as in the slideshow build, instead of jumping to packing.
+    Progress(kTotalBar, 2, "Saving screensaver paramenters...");
     SaveParameters();
     ParamsFile->CloseParamsFile(false);
+    Progress(kTotalBar, 3, "Saving flash files...");
     SaveFlashs();
 }
 
@@ -69,7 +72,7 @@ void TVcvBuild::SaveFlashs() {
         // A missing movie is skipped without a word, a progress step or a chance to cancel.
         if (!plat::FileExists(movie.FileName)) continue;
         if (CancelPending()) break;
-        Progress(kCurrentBar, i, CountText("Compiling flash_%d...", i + 1));
+        Progress(kCurrentBar, i, "Compiling " + ItemName(movie.FileName, "flash_%d", i + 1) + "...");
         plat::MediaCheck check = plat::CheckMediaFile(movie.FileName, plat::MediaUse::Movie);
         if (check.ok && !FitsAPackage(movie.FileName))
             check = {false, "", "it is larger than a package can hold"};
@@ -79,6 +82,7 @@ void TVcvBuild::SaveFlashs() {
         }
         FlashLibrary->AddFlash(movie.FileName);
     }
+    Progress(kTotalBar, 4, "Closing the flash library...");
     FlashLibrary->CloseLibrary();
 }
 

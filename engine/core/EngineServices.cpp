@@ -4,11 +4,17 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/ui/MessageBox.h"
 
+#include <cstdlib>
+
 namespace somnex {
 
 namespace {
 std::string& Caption() {
-    static std::string caption;
+    // A host that reaches the library only through its entry points names itself here.
+    static std::string caption = [] {
+        const char* text = std::getenv("SOMNEX_MESSAGE_CAPTION");
+        return std::string(text ? text : "");
+    }();
     return caption;
 }
 } // namespace

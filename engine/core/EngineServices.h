@@ -6,7 +6,8 @@
 
 namespace somnex {
 
-// The caption of every engine message box: the host's product title, empty until it is given.
+// The caption of every engine message box: the host's product title, empty until it is given
+// (SetMessageCaption, or SOMNEX_MESSAGE_CAPTION from the environment, read at the first use).
 const std::string& MessageCaption();
 void SetMessageCaption(const std::string& caption);
 

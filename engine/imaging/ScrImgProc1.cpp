@@ -54,7 +54,8 @@ Bitmap TBaseImgProc::Load(const std::string& path, const PictureSizeHint& hint) 
 void TBaseImgProc::ReadPicture() {
     if (PictureFile.empty()) return;
     PictureSizeHint hint;
-    if (SizeMode == 0 || SizeMode == 1) hint = {CanvasWidth, CanvasHeight, SizeMode == 0};
+    if (SizeMode == 0 || SizeMode == 1 || SizeMode == kSizeModeEnlarge)
+        hint = {CanvasWidth, CanvasHeight, SizeMode != 1};
     Picture = Load(PictureFile, hint);
 }
 
@@ -131,10 +132,18 @@ bool TScrImgProc1::Execute() {
 
 void TScrImgProc1::DrawPicture() {
     ReadPicture();
-    if (SizeMode == 0 || SizeMode == 1) {
+    if (SizeMode == 0 || SizeMode == 1 || SizeMode == kSizeModeEnlarge) {
         // Fitting needs the picture's proportions, which a picture without pixels lacks.
         if (Picture.Empty()) throw EngineError("There is no picture to fit");
-        ResizeBitmap(Picture, CanvasWidth, CanvasHeight, SizeMode == 0 ? 4 : 1, true);
+        int32_t mode = SizeMode == 0 ? 4 : 1;
+        if (SizeMode == kSizeModeEnlarge) {
+            // The automatic fit without its rule that small pictures keep their size: fit the
+            // width or the height, whichever makes the picture fit inside.
+            const float r = float(Picture.Width()) / float(Picture.Height());
+            const float t = float(CanvasWidth) / float(CanvasHeight);
+            mode = r - t > 0 ? 2 : r - t < 0 ? 3 : 1;
+        }
+        ResizeBitmap(Picture, CanvasWidth, CanvasHeight, mode, true);
     }
     Canvas canvas(Slide);
     if (PicturePos == 0)

@@ -9,6 +9,10 @@
 
 namespace somnex {
 
+// A size mode beside the three of old: fit inside the slide keeping proportions, enlarging
+// pictures smaller than the slide as well (mode 0 keeps those at their own size).
+inline constexpr int32_t kSizeModeEnlarge = 3;
+
 class TBaseImgProc {
 public:
     TBaseImgProc() = default;
@@ -38,7 +42,7 @@ public:
     std::string WallpaperFile;
     int32_t WallpaperMode = 0; // 0 stretched, 1 centred, 2 tiled
     int32_t PicturePos = 0;    // 0 centred, 1 random
-    int32_t SizeMode = 0;      // 0 fit, 1 stretch, other: own size
+    int32_t SizeMode = 0;      // 0 fit, 1 stretch, kSizeModeEnlarge, other: own size
     plat::Bitmap Slide;
     plat::Bitmap Picture;
     // LoadPicture only names the file; it is read when the slide is built, so a file that

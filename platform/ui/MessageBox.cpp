@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -27,13 +29,8 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-int HeadlessBox(const std::string& caption, const std::string& text, uint32_t flags) {
-    const char* setting = std::getenv("SOMNEX_ANSWER");
-    std::optional<AnswerPolicy> policy = ParseAnswerPolicy(setting ? setting : "");
-    int answer = PolicyAnswer(policy.value_or(AnswerPolicy::Default), flags);
-    std::string buttons;
-    for (int b : ButtonsOf(flags)) buttons += std::string(buttons.empty() ? "" : "/") + ButtonName(b);
-    // Box texts end lines with CR alone; on a terminal that would overwrite the line.
+// Box texts end lines with CR alone; on a terminal that would overwrite the line.
+std::string TerminalLines(const std::string& text) {
     std::string lines;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '\r') {
@@ -42,6 +39,19 @@ int HeadlessBox(const std::string& caption, const std::string& text, uint32_t fl
             lines += '\n';
         }
     }
+    return lines;
+}
+
+int HeadlessBox(const std::string& caption, const std::string& text, uint32_t flags) {
+    const char* setting = std::getenv("SOMNEX_ANSWER");
+    // A person at a terminal is asked; scripts and pipes get the policy's answer.
+    if ((!setting || !*setting) && ButtonsOf(flags).size() > 1 && ::isatty(0) == 1 && ::isatty(2) == 1)
+        return AskOnTerminal(caption, text, flags, stdin, stderr);
+    std::optional<AnswerPolicy> policy = ParseAnswerPolicy(setting ? setting : "");
+    int answer = PolicyAnswer(policy.value_or(AnswerPolicy::Default), flags);
+    std::string buttons;
+    for (int b : ButtonsOf(flags)) buttons += std::string(buttons.empty() ? "" : "/") + ButtonName(b);
+    const std::string lines = TerminalLines(text);
     std::fprintf(stderr, "[%s] %s [%s] -> %s\n", caption.c_str(), lines.c_str(), buttons.c_str(),
                  ButtonName(answer));
     std::fflush(stderr);
@@ -102,6 +112,23 @@ int DesktopBox(const std::string& caption, const std::string& text, uint32_t fla
     return answer;
 }
 } // namespace
+
+int AskOnTerminal(const std::string& caption, const std::string& text, uint32_t flags, FILE* in, FILE* out) {
+    const std::string lines = TerminalLines(text);
+    for (;;) {
+        std::fprintf(out, "[%s] %s %s ", caption.c_str(), lines.c_str(), TerminalChoices(flags).c_str());
+        std::fflush(out);
+        std::string line;
+        int c;
+        while ((c = std::fgetc(in)) != EOF && c != '\n') line += static_cast<char>(c);
+        if (c == EOF && line.empty()) {
+            // Nobody can answer any more: the box's default, on a line of its own.
+            std::fprintf(out, "\n");
+            return DefaultButton(flags);
+        }
+        if (std::optional<int> answer = TerminalAnswer(line, flags)) return *answer;
+    }
+}
 
 void SetMessageBoxHandler(MessageBoxHandler handler) {
     std::lock_guard lock(handlerMutex);

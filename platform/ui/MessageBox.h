@@ -3,6 +3,7 @@
 // box to stderr and answers by SOMNEX_ANSWER; scripted mode hands the box to a handler a test
 // installed.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,11 @@ using MessageBoxHandler =
 void SetMessageBoxHandler(MessageBoxHandler handler);
 
 UiMode CurrentUiMode();
+
+// Headless mode on an interactive terminal (SOMNEX_ANSWER unset) asks the question there:
+// "[caption] text (y/N) ", a letter or a button's name, Enter for the default button, asked again
+// for anything else; the end of input answers with the default.
+int AskOnTerminal(const std::string& caption, const std::string& text, uint32_t flags, FILE* in, FILE* out);
 
 // Shows the box and returns the code of the button pressed.
 int ShowMessageBox(const std::string& caption, const std::string& text, uint32_t flags);

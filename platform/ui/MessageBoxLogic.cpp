@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBoxLogic.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace plat {
 
@@ -107,6 +108,33 @@ int PolicyAnswer(AnswerPolicy policy, uint32_t flags) {
     }
     std::vector<int> buttons = ButtonsOf(flags);
     return std::find(buttons.begin(), buttons.end(), wanted) != buttons.end() ? wanted : DefaultButton(flags);
+}
+
+std::string TerminalChoices(uint32_t flags) {
+    std::string out = "(";
+    for (int b : ButtonsOf(flags)) {
+        if (out.size() > 1) out += '/';
+        char letter = ButtonName(b)[0];
+        out += static_cast<char>(b == DefaultButton(flags) ? std::toupper(letter) : std::tolower(letter));
+    }
+    return out + ")";
+}
+
+std::optional<int> TerminalAnswer(std::string_view line, uint32_t flags) {
+    auto lower = [](std::string_view s) {
+        std::string out;
+        for (char c : s)
+            if (c != ' ' && c != '\t' && c != '\r')
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string typed = lower(line);
+    if (typed.empty()) return DefaultButton(flags);
+    for (int b : ButtonsOf(flags)) {
+        const std::string name = lower(ButtonName(b));
+        if (typed == name || typed == name.substr(0, 1)) return b;
+    }
+    return std::nullopt;
 }
 
 } // namespace plat

@@ -3,6 +3,7 @@
 // style bits, the default button, the UI mode and the headless answer policy.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -57,5 +58,11 @@ std::optional<AnswerPolicy> ParseAnswerPolicy(std::string_view text);
 // The button the policy presses on a box with these flags; a policy whose button the box lacks
 // takes the default button, so a question is never answered with a code it cannot give.
 int PolicyAnswer(AnswerPolicy policy, uint32_t flags);
+
+// Asking on a terminal: the choices as "(y/N)", one letter per button, the default in capitals.
+std::string TerminalChoices(uint32_t flags);
+// The button a typed line names: its letter or its name in any case; an empty line is the
+// default button. nullopt for anything else (ask again).
+std::optional<int> TerminalAnswer(std::string_view line, uint32_t flags);
 
 } // namespace plat

@@ -204,12 +204,12 @@ TEST_F(CompileTest, ThreePicturesAndTwoTunesReportEveryStageInOrder) {
         {'p', kTotalBar, 1, "Create screensaver."},
         {'p', kTotalBar, 2, "Create screensaver images..."},
         {'m', kCurrentBar, 3, ""},
-        {'p', kCurrentBar, 0, "Compress image_1..."},
-        {'p', kCurrentBar, 1, "Saving image_1..."},
-        {'p', kCurrentBar, 1, "Compress image_2..."},
-        {'p', kCurrentBar, 2, "Saving image_2..."},
-        {'p', kCurrentBar, 2, "Compress image_3..."},
-        {'p', kCurrentBar, 3, "Saving image_3..."},
+        {'p', kCurrentBar, 0, "Compress a.jpg..."},
+        {'p', kCurrentBar, 1, "Saving a.jpg..."},
+        {'p', kCurrentBar, 1, "Compress b.bmp..."},
+        {'p', kCurrentBar, 2, "Saving b.bmp..."},
+        {'p', kCurrentBar, 2, "Compress c.jpg..."},
+        {'p', kCurrentBar, 3, "Saving c.jpg..."},
         {'p', kTotalBar, 3, "Saving screensaver music..."},
         {'m', kCurrentBar, 2, ""},
         {'p', kCurrentBar, 0, "Saving screensaver music..."},
@@ -317,7 +317,7 @@ TEST_F(CompileTest, WorkFolderWithoutSeparatorPrefixesTheWorkFileNames) {
     params[3] = work.string(); // no trailing separator
     bool sawPrefixed = false;
     recorder.OnStep = [&](const Step& s) {
-        if (s.Text == "Saving image_1...") sawPrefixed = fs::exists(dir / "workImages.dat");
+        if (s.Text == "Saving a.jpg...") sawPrefixed = fs::exists(dir / "workImages.dat");
         return false;
     };
     ASSERT_TRUE(Compile<somnex::TPcvCompiler>(params));
@@ -362,7 +362,7 @@ TEST_P(CancelPictures, StopsAtOnceAndWritesNoPackage) {
     std::string project =
         SlideshowProject({Picture("a.jpg"), Picture("b.jpg"), Picture("c.jpg")}, {Tune("x.wav")});
     recorder.OnStep = [&](const Step& s) {
-        if (s.Text != "Saving image_1...") return false;
+        if (s.Text != "Saving a.jpg...") return false;
         QWidget* dialog = QApplication::activeModalWidget();
         switch (GetParam()) {
         case CancelBy::Hook:
@@ -478,12 +478,12 @@ TEST_F(CompileTest, FlashProjectSkipsAMissingMovieAndCountsWhatItPacks) {
     std::vector<Step> compiling;
     for (const Step& s : recorder.Progress(kCurrentBar))
         if (s.Text.starts_with("Compiling")) compiling.push_back(s);
-    EXPECT_EQ(compiling, (std::vector<Step>{{'p', kCurrentBar, 0, "Compiling flash_1..."},
-                                            {'p', kCurrentBar, 2, "Compiling flash_3..."},
-                                            {'p', kCurrentBar, 3, "Compiling flash_4..."}}));
+    EXPECT_EQ(compiling, (std::vector<Step>{{'p', kCurrentBar, 0, "Compiling one.swf..."},
+                                            {'p', kCurrentBar, 2, "Compiling three.swf..."},
+                                            {'p', kCurrentBar, 3, "Compiling four.swf..."}}));
     std::vector<int> totals;
     for (const Step& s : recorder.Progress(kTotalBar)) totals.push_back(s.Position);
-    EXPECT_EQ(totals, (std::vector<int>{1, 5, 6}));
+    EXPECT_EQ(totals, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
     std::vector<Member> members = ReadPackage(output);
     ASSERT_EQ(members.size(), 3u);
@@ -498,7 +498,7 @@ TEST_F(CompileTest, FlashProjectSkipsAMissingMovieAndCountsWhatItPacks) {
 
 TEST_F(CompileTest, CancelDuringMoviesWritesNoPackage) {
     std::string project = FlashProject({Movie("one.swf", 10), Movie("two.swf", 20), Movie("three.swf", 30)});
-    recorder.OnStep = [](const Step& s) { return s.Text == "Compiling flash_1..."; };
+    recorder.OnStep = [](const Step& s) { return s.Text == "Compiling one.swf..."; };
     EXPECT_FALSE(Compile<somnex::TVcvCompiler>(VcvParams(project)));
     EXPECT_FALSE(fs::exists(output));
     EXPECT_TRUE(FilesIn(work).empty());

@@ -27,7 +27,7 @@ TEST_F(HostCompile, BuildsAnExecutablePackageWithThePlayerAndShowsProgress) {
     HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work));
     ASSERT_EQ(r.status, 0) << r.err;
     // stderr is a file here, so the bars come as plain lines, in order.
-    size_t a = r.err.find("[1/6] Create screensaver."), b = r.err.find("    2/2 Saving image_2..."),
+    size_t a = r.err.find("[1/6] Create screensaver."), b = r.err.find("    2/2 Saving b.bmp..."),
            c = r.err.find("[6/6] Build screensaver is complete.");
     EXPECT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos && a < b && b < c)
         << r.err;
@@ -55,6 +55,7 @@ TEST_F(HostCompile, NoKeepsAnExistingOutputAndFails) {
     std::ofstream(output) << "keep me";
     HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --no");
     EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("[Somnex] "), std::string::npos) << "boxes carry the host's title: " << r.err;
     EXPECT_NE(r.err.find("is existing, Do you want to overwrite it?"), std::string::npos) << r.err;
     std::ifstream in(output);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep me");
@@ -115,7 +116,8 @@ TEST_F(HostCompile, MusicThatIsNotMusicIsLeftOutWithAWarning) {
     std::string project = SlideshowProject({Picture("a.jpg")},
                                            {fifo, "/proc/self/environ", secret, "/dev/zero", Tune("x.wav")});
     fs::path output = dir / "show.scr";
-    HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work));
+    HostRun r =
+        Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work) + " --force");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& f : {fifo, std::string("/proc/self/environ"), secret, std::string("/dev/zero")})
         EXPECT_NE(r.err.find("warning: music file \"" + f + "\" left out"), std::string::npos) << f << r.err;
@@ -125,6 +127,41 @@ TEST_F(HostCompile, MusicThatIsNotMusicIsLeftOutWithAWarning) {
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0]["FileName"], "x.wav");
     EXPECT_EQ(ReadParams(dir, members[1])["MUSIC/COUNT"], "1");
+}
+
+TEST_F(HostCompile, ProblemsStopTheBuildUnlessForcedAndTheSummaryCountsEmptyEntries) {
+    const std::string gone = Picture("gone.jpg");
+    std::string project = SlideshowProject({Picture("a.jpg"), gone}, {});
+    fs::remove(gone);
+    fs::path output = dir / "show.scr";
+    HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Image1 (line "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("picture '" + gone + "': not found"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was compiled"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(output));
+
+    r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --force");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("with 1 problem; 1 entry was left empty"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadPackage(output.string()).size(), 4u);
+}
+
+TEST_F(HostCompile, WhatCannotBeBuiltAtAllIsSaidEvenWithForce) {
+    std::ofstream(dir / "noise.ini", std::ios::binary) << std::string("\x13\x99garbage\x01", 10);
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {Quoted(dir / "noise.ini") + " --force", "is not a screensaver project"},
+        {Quoted(SlideshowProject({Picture("a.jpg")}, {})) + " --work " + Quoted(dir / "nowhere"),
+         "the work folder '" + (dir / "nowhere").string() + "' does not exist"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = Somnex("compile " + c.args + " -o " + Quoted(dir / "out.scr"));
+        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "out.scr"));
+    }
 }
 
 TEST_F(HostCompile, UsageErrorsExitWithTwo) {

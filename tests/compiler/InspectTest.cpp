@@ -77,7 +77,7 @@ TEST_F(InspectTest, ListsMembersParametersAndRecords) {
 
 TEST_F(InspectTest, ExtractWritesTheMembers) {
     std::string package = buildPackage();
-    fs::create_directories(dir.path / "out");
+    // The folder is made when it is not there.
     HostRun r = inspect("'" + package + "' --extract '" + dir.file("out") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(listTree(dir.path / "out"),

@@ -121,6 +121,30 @@ TEST_F(SlideTest, OwnSizeIsCutEvenlyWhenLarger) {
     EXPECT_EQ(hints["p"].Width, 0); // full picture wanted
 }
 
+struct EnlargeCase {
+    const char* name;
+    int w, h;
+    plat::Rect placed;
+};
+class SlideEnlarge : public SlideTest, public testing::WithParamInterface<EnlargeCase> {};
+
+// Small and large pictures alike end up touching two edges of the slide, proportions kept.
+TEST_P(SlideEnlarge, FitsInsideWhateverThePictureSize) {
+    pictures["p"] = Solid(GetParam().w, GetParam().h, Red);
+    proc.LoadPicture("p");
+    proc.SetPictureLayout(0, kSizeModeEnlarge);
+    ASSERT_TRUE(proc.Execute());
+    EXPECT_EQ(proc.PictureRect, GetParam().placed);
+    EXPECT_TRUE(hints["p"].FitInside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SlideEnlarge,
+                         testing::Values(EnlargeCase{"small_same_shape", 400, 300, {0, 0, 800, 600}},
+                                         EnlargeCase{"small_wide", 200, 50, {0, 200, 800, 400}},
+                                         EnlargeCase{"small_tall", 100, 200, {250, 0, 550, 600}},
+                                         EnlargeCase{"large_wide", 3000, 1000, {0, 166, 800, 433}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SlideTest, RandomPlacementStaysOnSlide) {
     pictures["p"] = Solid(200, 100, Red);
     proc.LoadPicture("p");

@@ -113,6 +113,47 @@ TEST_F(HeadlessMode, AnUnknownPolicyFallsBackToTheDefaultButton) {
     ::testing::internal::GetCapturedStderr();
 }
 
+struct TerminalCase {
+    const char* name;
+    uint32_t flags;
+    const char* typed;
+    int answer;
+};
+
+class TerminalQuestion : public ::testing::TestWithParam<TerminalCase> {};
+
+// What a person types at the prompt, and the button it presses.
+TEST_P(TerminalQuestion, TypedLinePressesItsButton) {
+    std::string typed = GetParam().typed;
+    FILE* in = ::fmemopen(typed.data(), typed.size(), "r");
+    char* printed = nullptr;
+    size_t size = 0;
+    FILE* out = ::open_memstream(&printed, &size);
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(AskOnTerminal("Somnex", "Overwrite?", GetParam().flags, in, out), GetParam().answer);
+    std::fclose(in);
+    std::fclose(out);
+    EXPECT_EQ(std::string(printed).rfind("[Somnex] Overwrite? " + TerminalChoices(GetParam().flags), 0), 0u)
+        << printed;
+    std::free(printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalQuestion,
+    ::testing::Values(TerminalCase{"enter_takes_no", 292, "\n", IDNO}, TerminalCase{"y", 292, "y\n", IDYES},
+                      TerminalCase{"word_any_case", 292, " YES\n", IDYES},
+                      TerminalCase{"asked_again_after_nonsense", 292, "maybe\nn\n", IDNO},
+                      TerminalCase{"end_of_input_is_default", MB_YESNO, "", IDYES},
+                      TerminalCase{"letter_not_on_box_asks_again", MB_OKCANCEL, "y\nc\n", IDCANCEL},
+                      TerminalCase{"three_buttons", MB_YESNOCANCEL | MB_DEFBUTTON3, "\n", IDCANCEL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalChoiceText, NamesEveryButtonWithTheDefaultInCapitals) {
+    EXPECT_EQ(TerminalChoices(292), "(y/N)");
+    EXPECT_EQ(TerminalChoices(MB_YESNOCANCEL), "(Y/n/c)");
+    EXPECT_EQ(TerminalChoices(MB_ABORTRETRYIGNORE | MB_DEFBUTTON2), "(a/R/i)");
+}
+
 TEST(Application, IsCreatedOffscreenWhenTheHostHasNone) {
     ASSERT_TRUE(EnsureApplication());
     EXPECT_TRUE(EnsureApplication()); // the second call finds it
