@@ -1,5 +1,6 @@
 #include "engine/compiler/PcvBuild.h"
 
+#include "engine/core/PrepareAhead.h"
 #include "engine/decoders/JpegCodec.h"
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/SlideRecipes.h"
@@ -70,19 +71,31 @@ void TPcvBuild::SavePictures() {
     // The quality is the project's number taken as one byte; libjpeg applies its own limits.
     int quality = static_cast<uint8_t>(Project->BuildSetting.ImageQuality);
     View().SetMaximum(kCurrentBar, count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (CancelPending()) break;
+    // Picture i + 1 is prepared on a second thread while picture i is encoded and stored here;
+    // the project is read on this thread only.
+    struct Prepared {
+        TImageRec Entry;
+        plat::Bitmap Slide;
+    };
+    const TIniPCVProjectFile& project = *Project;
+    PrepareAhead<Prepared> ahead(count, [this, &project](int32_t i) {
         TImageRec entry;
         Project->ReadImage(i, entry);
-        std::vector<uint8_t> jpeg;
-        {
-            // Freed right after encoding: only one slide is held at a time.
-            plat::Bitmap slide;
-            PrepareBuildSlide(entry, *Project, slide); // a failed slide stays empty: no picture data
-            Progress(kCurrentBar, i, Numbered("Compress image_%d...", i + 1));
-            jpeg = EncodeJpeg(slide, quality);
-        }
+        return [&project, entry = std::move(entry)]() mutable {
+            Prepared p{std::move(entry), {}};
+            PrepareBuildSlide(p.Entry, project, p.Slide); // a failed slide stays empty: no picture data
+            return p;
+        };
+    });
+    for (int32_t i = 0; i < count; ++i) {
+        if (CancelPending()) break;
+        Prepared current = ahead.Take(i);
+        Progress(kCurrentBar, i, Numbered("Compress image_%d...", i + 1));
+        const std::vector<uint8_t> jpeg = EncodeJpeg(current.Slide, quality);
+        // Freed right after encoding: besides the one being prepared, only one slide is held.
+        current.Slide = plat::Bitmap();
         Progress(kCurrentBar, i + 1, Numbered("Saving image_%d...", i + 1));
+        const TImageRec& entry = current.Entry;
         ImageLibrary->AddImage(jpeg, entry.Interval, entry.TransformID, entry.EffectStep, entry.EffectDelay);
         if (View().ProcessMessages()) Cancelled = true;
     }
