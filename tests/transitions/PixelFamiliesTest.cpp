@@ -1,5 +1,6 @@
-// The fade and the pivots against plain per-pixel loops of the same arithmetic: the fast row code
-// must give exactly these pixels at every size, pixel format and progress.
+// The fade, the pivots and the self copies of the pushes against plain loops of the same
+// arithmetic: the fast row code must give exactly these pixels at every size, pixel format and
+// progress.
 #include "engine/transitions/effects/Families.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,34 @@ TEST_P(PixelFamilies, MatchThePerPixelArithmetic) {
             }
             ASSERT_EQ(display.Bytes, expected.Bytes) << "effect " << style << " progress " << p;
         }
+}
+
+// A self copy reads the display as it was before the step: a snapshot of the whole picture.
+void ReferenceSelf(const PixelView& v, const TRect& D, const TRect& S) {
+    std::vector<uint8_t> snapshot(size_t(v.Stride) * size_t(v.Height));
+    std::memcpy(snapshot.data(), v.Bits, snapshot.size());
+    StretchCopy(v, D, PixelView{snapshot.data(), v.Width, v.Height, v.Stride, v.BytesPerPixel}, S);
+}
+
+TEST_P(PixelFamilies, SelfCopiesReadTheDisplayAsItWas) {
+    const Size c = GetParam();
+    std::vector<std::pair<TRect, TRect>> steps;
+    for (int32_t style = 128; style <= 135; ++style)
+        for (int32_t p : {0, 1, 30, 99, 100})
+            for (const CopyStep& step : PushSteps(style, ComputeExtents(c.W, c.H, 4, p)))
+                if (step.How == CopyStep::Kind::Self) steps.push_back({step.D, step.S});
+    // Parts reaching outside the picture, moved both ways, and stretched.
+    steps.push_back({{-3, 2, c.W - 1, c.H + 4}, {1, -2, c.W + 3, c.H}});
+    steps.push_back({{2, -1, c.W + 2, c.H - 1}, {-2, 1, c.W - 2, c.H + 1}});
+    steps.push_back({{0, 0, c.W / 2 + 1, c.H}, {0, 0, c.W, c.H}});
+    for (const auto& [D, S] : steps) {
+        Picture display(c.W, c.H, c.Bpp, 3), expected(c.W, c.H, c.Bpp, 3);
+        RunCopySteps(display.View, display.View, {CopyStep{CopyStep::Kind::Self, D, S}});
+        ReferenceSelf(expected.View, D, S);
+        ASSERT_EQ(display.Bytes, expected.Bytes)
+            << "D " << D.Left << "," << D.Top << "," << D.Right << "," << D.Bottom << " S " << S.Left << ","
+            << S.Top << "," << S.Right << "," << S.Bottom;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PixelFamilies,
