@@ -29,42 +29,6 @@ bool Smoke() {
     return s && *s && std::string(s) != "0";
 }
 
-// A photo-like picture: smooth colour fields with grain, so the decoder has real detail to do.
-void WritePhoto(const std::string& path, int w, int h, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> rgb(size_t(w) * size_t(h) * 3);
-    double fx = 2 + rng() % 5, fy = 2 + rng() % 5;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-            int grain = int(rng() % 25) - 12;
-            double u = double(x) / w, v = double(y) / h;
-            p[0] = uint8_t(std::clamp(int(128 + 100 * std::sin(u * fx + v)) + grain, 0, 255));
-            p[1] = uint8_t(std::clamp(int(128 + 90 * std::cos(v * fy - u)) + grain, 0, 255));
-            p[2] = uint8_t(std::clamp(int(100 + 80 * std::sin((u + v) * 3)) + grain, 0, 255));
-        }
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    jpeg_stdio_dest(&c, f);
-    c.image_width = unsigned(w);
-    c.image_height = unsigned(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 90, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW row = &rgb[size_t(c.next_scanline) * size_t(w) * 3];
-        jpeg_write_scanlines(&c, &row, 1);
-    }
-    jpeg_finish_compress(&c);
-    jpeg_destroy_compress(&c);
-    std::fclose(f);
-}
-
 // The photos and the project, made once and removed when the program ends.
 struct Fixture {
     fs::path dir;
@@ -79,7 +43,7 @@ struct Fixture {
         for (int i = 0; i < count; ++i) {
             std::string path = (dir / ("photo" + std::to_string(i) + ".jpg")).string();
             if (i < distinct)
-                WritePhoto(path, w, h, uint32_t(i + 1));
+                bench::WritePhotoJpeg(path, w, h, uint32_t(i + 1));
             else
                 fs::copy_file(photos[size_t(i % distinct)], path);
             photos.push_back(path);

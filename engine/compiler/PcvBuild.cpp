@@ -1,5 +1,6 @@
 #include "engine/compiler/PcvBuild.h"
 
+#include "engine/core/PrepareAhead.h"
 #include "engine/decoders/JpegCodec.h"
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/SlideRecipes.h"
@@ -66,14 +67,19 @@ void TPcvBuild::SavePictures() {
     // The quality is the project's number taken as one byte; libjpeg applies its own limits.
     int quality = static_cast<uint8_t>(Project->BuildSetting.ImageQuality);
     View().SetMaximum(kCurrentBar, count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (CancelPending()) break;
+    // Picture i + 1 is prepared on a second thread while picture i is encoded and stored here;
+    // the project is read on this thread only.
+    struct Prepared {
+        TImageRec Entry;
+        plat::Bitmap Slide;
+        std::string Why; // why the picture is left out; empty when it was prepared
+    };
+    const TIniPCVProjectFile& project = *Project;
+    PrepareAhead<Prepared> ahead(count, [this, &project](int32_t i) {
         TImageRec entry;
         Project->ReadImage(i, entry);
-        std::vector<uint8_t> jpeg;
-        {
-            // Freed right after encoding: only one slide is held at a time.
-            plat::Bitmap slide;
+        return [&project, entry = std::move(entry)]() mutable {
+            Prepared p{std::move(entry), {}, {}};
             std::string why = "it is not a picture that can be read";
             auto loader = [&why](const std::string& path, const PictureSizeHint& hint) {
                 try {
@@ -83,14 +89,26 @@ void TPcvBuild::SavePictures() {
                     throw;
                 }
             };
-            // A picture that does not decode is left out, not packed as an empty slide.
-            if (!PrepareBuildSlide(entry, *Project, slide, loader) || slide.Empty()) {
-                View().Warn("picture \"" + entry.FileName + "\" left out: " + why);
-                continue;
+            if (!PrepareBuildSlide(p.Entry, project, p.Slide, loader) || p.Slide.Empty()) {
+                p.Slide = plat::Bitmap();
+                p.Why = why;
             }
-            Progress(kCurrentBar, i, "Compress " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
-            jpeg = EncodeJpeg(slide, quality);
+            return p;
+        };
+    });
+    for (int32_t i = 0; i < count; ++i) {
+        if (CancelPending()) break;
+        Prepared current = ahead.Take(i);
+        const TImageRec& entry = current.Entry;
+        // A picture that does not decode is left out, not packed as an empty slide.
+        if (!current.Why.empty()) {
+            View().Warn("picture \"" + entry.FileName + "\" left out: " + current.Why);
+            continue;
         }
+        Progress(kCurrentBar, i, "Compress " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
+        const std::vector<uint8_t> jpeg = EncodeJpeg(current.Slide, quality);
+        // Freed right after encoding: besides the one being prepared, only one slide is held.
+        current.Slide = plat::Bitmap();
         Progress(kCurrentBar, i + 1, "Saving " + ItemName(entry.FileName, "image_%d", i + 1) + "...");
         ImageLibrary->AddImage(jpeg, entry.Interval, entry.TransformID, entry.EffectStep, entry.EffectDelay);
         ++ImagesPacked;

@@ -19,6 +19,12 @@ plat::Bitmap AllocatePicture(int64_t width, int64_t height, const std::string& w
     return plat::Bitmap(int(width), int(height), plat::PixelFormat::Pf24);
 }
 
+plat::Bitmap AllocateUnfilledPicture(int64_t width, int64_t height, const std::string& what,
+                                     int64_t maxPixels) {
+    CheckPictureSize(width, height, what, maxPixels);
+    return plat::Bitmap::Unfilled(int(width), int(height), plat::PixelFormat::Pf24);
+}
+
 void FailDecode(const std::string& what, const std::string& reason) {
     throw EngineError("Cannot read picture " + what + ": " + reason);
 }

@@ -21,6 +21,10 @@ void CheckPictureSize(int64_t width, int64_t height, const std::string& what,
 plat::Bitmap AllocatePicture(int64_t width, int64_t height, const std::string& what,
                              int64_t maxPixels = MaxPicturePixels);
 
+// The same without clearing the pixels, for a decoder that writes every one of them.
+plat::Bitmap AllocateUnfilledPicture(int64_t width, int64_t height, const std::string& what,
+                                     int64_t maxPixels = MaxPicturePixels);
+
 // The message every decoder raises for a file it cannot read.
 [[noreturn]] void FailDecode(const std::string& what, const std::string& reason);
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,23 @@ namespace somnex {
 // Baseline JPEG of the bitmap with `quality` handed to libjpeg as it is (values below 1 reach
 // libjpeg's own lowest quality). An empty bitmap encodes to no bytes.
 std::vector<uint8_t> EncodeJpeg(const plat::Bitmap& bmp, int quality);
+
+// What a caller needs of a JPEG. Every size here is of the picture as shown, after its recorded
+// orientation.
+struct JpegRequest {
+    // With libjpeg's DCT scaling, the smallest scale (1/2 .. 1/8) that still covers this size;
+    // 0, 0 for the full size.
+    int MinWidth = 0, MinHeight = 0;
+    // For a picture used at its own size: told the picture's size, answers the part of it that is
+    // used. Asked at most once, and only when the decoder can decode just a part.
+    std::function<plat::Rect(int width, int height)> Used;
+};
+
+// The picture (turned as its orientation says), or just the part that `Used` answered when it
+// was asked and that part is smaller than the picture. A part outside the picture is clipped to
+// it.
+plat::Bitmap DecodeJpegFor(const uint8_t* data, size_t size, const std::string& what,
+                           const JpegRequest& request);
 
 // Decodes with libjpeg's DCT scaling when the picture is at least twice `minWidth` x `minHeight`:
 // the result is the smallest scale (1/2 .. 1/8) that still covers that size. 0, 0 decodes at

@@ -1,5 +1,6 @@
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/decoders/Decoders.h"
+#include "engine/decoders/ExifOrientation.h"
 
 #include <Magick++.h>
 #include <magick/monitor.h>
@@ -65,12 +66,11 @@ plat::Bitmap DecodeWithMagick(const char* magick, const uint8_t* data, size_t si
         CheckDecodeDeadline(what);
         image.read(blob);
         const int64_t w = image.columns(), h = image.rows();
-        plat::Bitmap bmp = AllocatePicture(w, h, what, MaxMagickPixels);
-        std::vector<uint8_t> row(size_t(w) * 3);
-        for (int y = 0; y < int(h); ++y) {
-            image.write(0, y, unsigned(w), 1, "BGR", Magick::CharPixel, row.data());
-            std::memcpy(bmp.ScanLine(y), row.data(), row.size());
-        }
+        plat::Bitmap bmp = AllocateUnfilledPicture(w, h, what, MaxMagickPixels);
+        for (int y = 0; y < int(h); ++y)
+            image.write(0, y, unsigned(w), 1, "BGR", Magick::CharPixel, bmp.ScanLine(y));
+        // A TIFF records how the camera was held, as a JPEG's Exif segment does.
+        if (std::strcmp(magick, "TIFF") == 0) return Orient(bmp, int(image.orientation()));
         return bmp;
     } catch (const Magick::Warning& w) {
         FailDecode(what, w.what());

@@ -68,7 +68,7 @@ bool Decode(Source& src, plat::Bitmap& out, std::vector<png_bytep>& rows, std::s
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 3) png_error(png, "unexpected pixel layout");
-    out = AllocatePicture(w, h, what, MaxPngPixels);
+    out = AllocateUnfilledPicture(w, h, what, MaxPngPixels); // png_read_image writes every row
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.ScanLine(int(y));
     png_read_image(png, rows.data());

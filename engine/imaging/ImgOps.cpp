@@ -31,7 +31,11 @@ void SetBitmapToRect(Bitmap& bitmap, const Rect& rect, plat::Color color) {
 
 void ResizeBitmap(Bitmap& bitmap, int32_t width, int32_t height, int32_t mode, bool antiAlias) {
     const Rect fitted = FitRect(bitmap.Width(), bitmap.Height(), width, height, mode);
-    Bitmap resized(fitted.Width(), fitted.Height());
+    // Both ways below write every pixel of an opaque, non-empty picture; a transparent one leaves
+    // its key-coloured pixels showing what was there, black.
+    Bitmap resized = bitmap.Transparent() || bitmap.Empty()
+                         ? Bitmap(fitted.Width(), fitted.Height())
+                         : Bitmap::Unfilled(fitted.Width(), fitted.Height());
     if (fitted.Width() + fitted.Height() >= bitmap.Width() + bitmap.Height() || !antiAlias) {
         Canvas(resized).StretchDraw(resized.ClipRect(), bitmap);
     } else {
@@ -39,11 +43,13 @@ void ResizeBitmap(Bitmap& bitmap, int32_t width, int32_t height, int32_t mode, b
         ReduceAntiAliased(aa, bitmap, resized);
     }
     // The caller's bitmap keeps its own format and transparency settings.
-    bitmap.SetSize(resized.Width(), resized.Height());
     if (bitmap.Format() == PixelFormat::Pf24) {
-        for (int y = 0; y < resized.Height(); ++y)
-            std::memcpy(bitmap.ScanLine(y), resized.ScanLine(y), size_t(resized.Width()) * 3);
+        resized.SetTransparent(bitmap.Transparent());
+        if (bitmap.GetTransparentMode() == plat::TransparentMode::Fixed)
+            resized.SetTransparentColor(bitmap.TransparentColor());
+        bitmap = std::move(resized);
     } else {
+        bitmap.SetSize(resized.Width(), resized.Height());
         Canvas(bitmap).CopyRect(bitmap.ClipRect(), resized, resized.ClipRect());
     }
 }
@@ -86,25 +92,29 @@ void ReduceAntiAliased(TAntiAlias& antiAlias, const Bitmap& source, Bitmap& targ
     }
 }
 
+Rect PlacePicture(const Rect& clip, int32_t width, int32_t height, bool atRandom) {
+    int32_t (*offset)(int32_t, int32_t) = atRandom ? RandomOffset : CentredOffset;
+    const int32_t x = clip.Left + offset(clip.Width(), width);
+    const int32_t y = clip.Top + offset(clip.Height(), height);
+    return {x, y, x + width, y + height};
+}
+
 namespace {
 
-Rect PlaceOnCanvas(Canvas& canvas, const Bitmap& picture, bool measureOnly,
-                   int32_t (*offset)(int32_t, int32_t)) {
-    const Rect clip = canvas.ClipRect();
-    const int32_t x = clip.Left + offset(clip.Width(), picture.Width());
-    const int32_t y = clip.Top + offset(clip.Height(), picture.Height());
-    if (!measureOnly) canvas.Draw(x, y, picture);
-    return {x, y, x + picture.Width(), y + picture.Height()};
+Rect PlaceOnCanvas(Canvas& canvas, const Bitmap& picture, bool measureOnly, bool atRandom) {
+    const Rect r = PlacePicture(canvas.ClipRect(), picture.Width(), picture.Height(), atRandom);
+    if (!measureOnly) canvas.Draw(r.Left, r.Top, picture);
+    return r;
 }
 
 } // namespace
 
 Rect DrawCentered(Canvas& canvas, const Bitmap& picture, bool measureOnly) {
-    return PlaceOnCanvas(canvas, picture, measureOnly, CentredOffset);
+    return PlaceOnCanvas(canvas, picture, measureOnly, false);
 }
 
 Rect DrawAtRandom(Canvas& canvas, const Bitmap& picture, bool measureOnly) {
-    return PlaceOnCanvas(canvas, picture, measureOnly, RandomOffset);
+    return PlaceOnCanvas(canvas, picture, measureOnly, true);
 }
 
 void DrawTiled(Canvas& canvas, const Rect& rect, const Bitmap& picture) {

@@ -26,6 +26,10 @@ void ResizeBitmap(plat::Bitmap& bitmap, int32_t width, int32_t height, int32_t m
 // Fills `target` (already sized) with the 3 × 3 supersampled reduction of `source`.
 void ReduceAntiAliased(TAntiAlias& antiAlias, const plat::Bitmap& source, plat::Bitmap& target);
 
+// Where a picture of this size goes inside `clip`: centred, or at a random place (which draws from
+// the shared generator, x first).
+plat::Rect PlacePicture(const plat::Rect& clip, int32_t width, int32_t height, bool atRandom);
+
 // Each returns the rectangle the picture occupies (or would, when measureOnly).
 plat::Rect DrawCentered(plat::Canvas& canvas, const plat::Bitmap& picture, bool measureOnly);
 plat::Rect DrawAtRandom(plat::Canvas& canvas, const plat::Bitmap& picture, bool measureOnly);

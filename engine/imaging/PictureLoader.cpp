@@ -31,12 +31,20 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& data) {
 } // namespace
 
 plat::Bitmap LoadPictureFile(const std::string& path, const PictureSizeHint& hint) {
-    // A JPEG decodes far faster at a reduced DCT scale. Covering the size in both directions is
-    // enough for a stretch and more than enough for a fit.
-    if (hint.Width > 0 && hint.Height > 0 && IsJpegFile(path)) {
+    // A JPEG decodes far faster at a reduced DCT scale, or when only the part that is seen is
+    // decoded. Covering the size in both directions is enough for a stretch and more than enough
+    // for a fit.
+    const bool sized = hint.Width > 0 && hint.Height > 0;
+    if ((sized || hint.Used) && IsJpegFile(path)) {
         std::vector<uint8_t> data;
-        if (ReadWholeFile(path, data))
-            return DecodeJpegScaled(data.data(), data.size(), path, hint.Width, hint.Height);
+        if (ReadWholeFile(path, data)) {
+            JpegRequest request;
+            if (sized)
+                request.MinWidth = hint.Width, request.MinHeight = hint.Height;
+            else
+                request.Used = hint.Used;
+            return DecodeJpegFor(data.data(), data.size(), path, request);
+        }
     }
     // Everything else, including files that cannot be read, goes the loader's ordinary way so its
     // error messages stay the same.

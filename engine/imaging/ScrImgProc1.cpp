@@ -59,10 +59,32 @@ void TBaseImgProc::ReadPicture() {
     Picture = Load(PictureFile, hint);
 }
 
+plat::Rect TBaseImgProc::DrawAtOwnSize(Canvas& canvas, const std::string& path, bool atRandom,
+                                       Bitmap& picture) const {
+    bool placed = false;
+    plat::Rect at;
+    PictureSizeHint hint;
+    hint.Used = [&](int32_t w, int32_t h) {
+        placed = true;
+        at = PlacePicture(canvas.ClipRect(), w, h, atRandom);
+        return canvas.ClipRect().Offset(-at.Left, -at.Top);
+    };
+    picture = Load(path, hint);
+    // A loader that decoded the whole picture without asking: place it the usual way.
+    if (!placed) at = PlacePicture(canvas.ClipRect(), picture.Width(), picture.Height(), atRandom);
+    const bool whole = picture.Width() == at.Width() && picture.Height() == at.Height();
+    const plat::Rect part = whole ? at : at.Intersect(canvas.ClipRect());
+    canvas.Draw(part.Left, part.Top, picture);
+    return at;
+}
+
 void TBaseImgProc::DrawBackground() {
     SetBitmapSize(Slide, CanvasWidth, CanvasHeight, ColorToRGB(BackgroundColor));
     Canvas canvas(Slide);
-    if (BackgroundMode == 1 && !WallpaperFile.empty()) {
+    if (BackgroundMode == 1 && !WallpaperFile.empty() && WallpaperMode == 1) {
+        Bitmap wallpaper;
+        DrawAtOwnSize(canvas, WallpaperFile, false, wallpaper);
+    } else if (BackgroundMode == 1 && !WallpaperFile.empty()) {
         const Bitmap wallpaper =
             Load(WallpaperFile,
                  WallpaperMode == 0 ? PictureSizeHint{CanvasWidth, CanvasHeight, false} : PictureSizeHint{});
@@ -130,7 +152,18 @@ bool TScrImgProc1::Execute() {
     }
 }
 
+bool TScrImgProc1::DrawSeenPart(Canvas& canvas) {
+    // Only an unmasked picture at its own size: the blends need the whole picture.
+    if (SizeMode == 0 || SizeMode == 1 || Masked || (PicturePos != 0 && PicturePos != 1) ||
+        PictureFile.empty())
+        return false;
+    PictureRect = DrawAtOwnSize(canvas, PictureFile, PicturePos == 1, Picture);
+    return true;
+}
+
 void TScrImgProc1::DrawPicture() {
+    Canvas canvas(Slide);
+    if (DrawSeenPart(canvas)) return;
     ReadPicture();
     if (SizeMode == 0 || SizeMode == 1 || SizeMode == kSizeModeEnlarge) {
         // Fitting needs the picture's proportions, which a picture without pixels lacks.
@@ -145,7 +178,6 @@ void TScrImgProc1::DrawPicture() {
         }
         ResizeBitmap(Picture, CanvasWidth, CanvasHeight, mode, true);
     }
-    Canvas canvas(Slide);
     if (PicturePos == 0)
         PictureRect = DrawCentered(canvas, Picture, Masked);
     else if (PicturePos == 1)

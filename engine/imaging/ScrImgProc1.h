@@ -3,6 +3,7 @@
 // picture with mask and opacity, logo, overlay, caption). Set up, Execute once, AssignResultTo.
 #include "engine/imaging/PictureLoader.h"
 #include "platform/raster/Bitmap.h"
+#include "platform/raster/Canvas.h"
 
 #include <cstdint>
 #include <string>
@@ -54,6 +55,11 @@ public:
 
 protected:
     plat::Bitmap Load(const std::string& path, const PictureSizeHint& hint = {}) const;
+    // Loads a picture drawn at its own size, centred or at random, and draws it, decoding only the
+    // part on the canvas when the loader can (`picture` then holds just that part). Returns where
+    // the whole picture lies.
+    plat::Rect DrawAtOwnSize(plat::Canvas& canvas, const std::string& path, bool atRandom,
+                             plat::Bitmap& picture) const;
     void ReadPicture();
 };
 
@@ -86,6 +92,9 @@ public:
 
 private:
     void DrawPicture();
+    // Draws a picture kept at its own size, decoding only what lands on the slide when the
+    // loader can; false when the picture is not drawn that way.
+    bool DrawSeenPart(plat::Canvas& canvas);
     void BlendPicture();
     void DrawLogo();
     void DrawOverlay();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace somnex {
@@ -95,13 +96,34 @@ TRect ClipTo(const TRect& r, int32_t w, int32_t h) {
     return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
 }
 
+// Display part S onto an equal-sized part D of the same pixels, one row at a time in the order
+// that reads every source row before it is overwritten: the result of a copy from a snapshot.
+void ShiftCopy(const PixelView& v, const TRect& D, const TRect& S) {
+    const int32_t dx = S.Left - D.Left, dy = S.Top - D.Top;
+    const int32_t x0 = std::max({D.Left, 0, -dx}), x1 = std::min({D.Right, v.Width, v.Width - dx});
+    const int32_t y0 = std::max({D.Top, 0, -dy}), y1 = std::min({D.Bottom, v.Height, v.Height - dy});
+    if (x0 >= x1 || y0 >= y1) return;
+    const size_t bytes = size_t(x1 - x0) * size_t(v.BytesPerPixel);
+    auto row = [&](int32_t y) {
+        std::memmove(v.Row(y) + size_t(x0) * v.BytesPerPixel,
+                     v.Row(y + dy) + size_t(x0 + dx) * v.BytesPerPixel, bytes);
+    };
+    if (dy < 0)
+        for (int32_t y = y1 - 1; y >= y0; --y) row(y);
+    else
+        for (int32_t y = y0; y < y1; ++y) row(y);
+}
+
 // Display part S onto part D of the same pixels. The source is taken aside first whenever the
 // two overlap, so the result is that of a copy from a snapshot.
 void SelfCopy(const PixelView& v, const TRect& D, const TRect& S) {
+    if (D.Width() == S.Width() && D.Height() == S.Height()) return ShiftCopy(v, D, S);
     TRect s = ClipTo(S, v.Width, v.Height);
     if (s.Empty() || D.Empty()) return;
-    std::vector<uint8_t> buffer(size_t(s.Width()) * size_t(s.Height()) * size_t(v.BytesPerPixel));
-    PixelView copy{buffer.data(), s.Width(), s.Height(), ptrdiff_t(s.Width()) * v.BytesPerPixel,
+    // Every byte of the snapshot is written before it is read: no need to clear it.
+    const size_t size = size_t(s.Width()) * size_t(s.Height()) * size_t(v.BytesPerPixel);
+    std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
+    PixelView copy{buffer.get(), s.Width(), s.Height(), ptrdiff_t(s.Width()) * v.BytesPerPixel,
                    v.BytesPerPixel};
     for (int32_t y = 0; y < s.Height(); ++y)
         std::memcpy(copy.Row(y), v.Row(s.Top + y) + size_t(s.Left) * v.BytesPerPixel, size_t(copy.Stride));

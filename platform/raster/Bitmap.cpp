@@ -16,12 +16,40 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : format_(format) {
     SetSize(width, height);
 }
 
-void Bitmap::SetSize(int width, int height) {
-    if (width < 0 || height < 0 || width > MaxSide || height > MaxSide)
+namespace {
+
+int CheckedStride(int width, int height, PixelFormat format) {
+    if (width < 0 || height < 0 || width > Bitmap::MaxSide || height > Bitmap::MaxSide)
         throw somnex::EngineError("Invalid bitmap size");
+    const int stride = StrideFor(width, format);
+    if (size_t(stride) * size_t(height) > Bitmap::MaxBytes) throw somnex::EngineError("Bitmap too large");
+    return stride;
+}
+
+} // namespace
+
+Bitmap Bitmap::Unfilled(int width, int height, PixelFormat format) {
+    Bitmap b;
+    b.format_ = format;
+    const int stride = CheckedStride(width, height, format);
+    b.stride_ = stride;
+    if (width == 0 || height == 0) {
+        b.width_ = width;
+        b.height_ = height;
+        return b;
+    }
+    b.data_.resize(size_t(stride) * size_t(height));
+    b.width_ = width;
+    b.height_ = height;
+    const size_t used = size_t(width) * size_t(b.BytesPerPixel());
+    if (used < size_t(stride))
+        for (int y = 0; y < height; ++y) std::memset(b.ScanLine(y) + used, 0, size_t(stride) - used);
+    return b;
+}
+
+void Bitmap::SetSize(int width, int height) {
+    const int stride = CheckedStride(width, height, format_);
     if (width == width_ && height == height_) return;
-    const int stride = StrideFor(width, format_);
-    if (size_t(stride) * size_t(height) > MaxBytes) throw somnex::EngineError("Bitmap too large");
     if (width == 0 || height == 0) {
         width_ = width;
         height_ = height;
@@ -29,7 +57,7 @@ void Bitmap::SetSize(int width, int height) {
         data_.clear();
         return;
     }
-    std::vector<uint8_t> fresh(size_t(stride) * size_t(height), 0);
+    Pixels fresh(size_t(stride) * size_t(height), 0);
     if (format_ == PixelFormat::Pf32)
         for (size_t i = 3; i < fresh.size(); i += 4) fresh[i] = 0xFF;
     const int keepRows = std::min(height, height_);
@@ -45,7 +73,7 @@ void Bitmap::SetSize(int width, int height) {
 void Bitmap::SetPixelFormat(PixelFormat format) {
     if (format == format_) return;
     const int stride = StrideFor(width_, format);
-    std::vector<uint8_t> out(size_t(stride) * size_t(height_));
+    Pixels out(size_t(stride) * size_t(height_), 0);
     for (int y = 0; y < height_; ++y) {
         const uint8_t* s = ScanLine(y);
         uint8_t* d = out.data() + size_t(y) * size_t(stride);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -25,6 +27,10 @@ public:
 
     Bitmap() = default;
     Bitmap(int width, int height, PixelFormat format = PixelFormat::Pf24);
+    // A bitmap whose pixel bytes are left as the allocator gives them, for a caller that writes
+    // every pixel itself (a decoder, a copy); only the row padding is zeroed. Same limits as
+    // SetSize.
+    static Bitmap Unfilled(int width, int height, PixelFormat format = PixelFormat::Pf24);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -71,7 +77,25 @@ private:
     int height_ = 0;
     int stride_ = 0;
     PixelFormat format_ = PixelFormat::Pf24;
-    std::vector<uint8_t> data_;
+    // Sized without zeroing, so that Unfilled costs no pass over the pixels.
+    template <typename T>
+    struct NoInitAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = NoInitAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Pixels = std::vector<uint8_t, NoInitAllocator<uint8_t>>;
+
+    Pixels data_;
     bool transparent_ = false;
     TransparentMode transparentMode_ = TransparentMode::Auto;
     Color transparentColor_ = 0;

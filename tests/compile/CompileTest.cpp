@@ -3,6 +3,9 @@
 #include "engine/com/Unit_ScrCompiler.h"
 #include "engine/compiler/BuildProgress.h"
 #include "engine/compiler/form_CustomBuildScr.h"
+#include "engine/decoders/JpegCodec.h"
+#include "engine/imaging/SlideRecipes.h"
+#include "examples/ExampleProject.h"
 #include "platform/ui/MessageBox.h"
 #include "tests/compile/CompileFixture.h"
 
@@ -349,6 +352,38 @@ TEST_P(ImageQuality, ReachesTheEncoderAsOneByte) {
 INSTANTIATE_TEST_SUITE_P(Qualities, ImageQuality,
                          ::testing::Values(QualityCase{0, 255}, QualityCase{256, 255}, QualityCase{50, 16},
                                            QualityCase{306, 16}, QualityCase{100, 1}));
+
+// The build prepares the next picture while it stores the current one: every record must still
+// be exactly the slide a one-at-a-time preparation gives, in list order.
+TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
+    example::ExampleProject show;
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = std::string(1, char('a' + i)) + (i % 2 ? ".bmp" : ".jpg");
+        show.Pictures.push_back(Picture(name, 60 + 37 * i, 200 - 19 * i));
+        show.Captions.push_back(i % 3 ? "picture " + std::to_string(i) : "");
+    }
+    show.Pictures.insert(show.Pictures.begin() + 3, (dir / "missing.jpg").string());
+    show.Width = 160;
+    show.Height = 120;
+    show.Mute = true;
+    const std::string project = (dir / "ahead.pcv").string();
+    example::WriteProject(project, show);
+    ASSERT_TRUE(Compile<somnex::TPcvCompiler>(PcvParams(project)));
+    const auto images = ReadTable(dir, ReadPackage(output)[2], "Images");
+    ASSERT_EQ(images.size(), show.Pictures.size());
+
+    somnex::TIniPCVProjectFile opened;
+    ASSERT_TRUE(opened.OpenProject(project));
+    for (int32_t i = 0; i < int32_t(images.size()); ++i) {
+        somnex::TImageRec entry;
+        opened.ReadImage(i, entry);
+        plat::Bitmap slide;
+        somnex::PrepareBuildSlide(entry, opened, slide);
+        const std::vector<uint8_t> expected = somnex::EncodeJpeg(slide, 85);
+        EXPECT_EQ(images[size_t(i)].at("ImageData"), std::string(expected.begin(), expected.end())) << i;
+    }
+    opened.CloseProject();
+}
 
 // ---- Cancel ----
 
