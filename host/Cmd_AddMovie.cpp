@@ -11,13 +11,17 @@ namespace host {
 
 namespace {
 int AddMovie(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {"--name"}, {"--attach"});
+    ParsedArgs a = ParseArgs(args, {"--name"}, {"--attach"}, {"--force"});
+    const bool force = a.Has("--force");
     if (a.Positional.size() < 2) return Fail("add-movie needs a PROJECT and at least one FILE", kUsage);
     std::vector<std::string> files;
     for (size_t i = 1; i < a.Positional.size(); ++i) {
         std::string full = FromStartFolder(a.Positional[i]);
         std::string problem = FileProblem(FieldKind::Movie, full);
-        if (!problem.empty()) return Fail("'" + a.Positional[i] + "' cannot be added: " + problem);
+        if (!problem.empty() && !force) return Fail("'" + a.Positional[i] + "' cannot be added: " + problem);
+        if (!problem.empty())
+            std::fprintf(stderr, "somnex: warning: '%s' added although %s\n", a.Positional[i].c_str(),
+                         problem.c_str());
         files.push_back(full);
     }
     std::vector<std::string> attachments;
@@ -47,13 +51,14 @@ int AddMovie(const Args& args) {
     return kOk;
 }
 
-const HostCommandRegistrar command(
-    {"add-movie", "PROJECT FILE... [--name TEXT] [--attach FILE...]", "Append movies to a Flash project.",
-     "Each FILE must be a movie (SWF, MP4, WebM, AVI ...) recognised by its header;\n"
-     "otherwise nothing is added.\n"
-     "--name labels the movies (default: each file's name without extension);\n"
-     "--attach lists files that go with every added movie.",
-     AddMovie});
+const HostCommandRegistrar
+    command({"add-movie", "PROJECT FILE... [--name TEXT] [--attach FILE...] [--force]",
+             "Append movies to a Flash project.",
+             "Each FILE must be a movie (SWF, MP4, WebM, AVI ...) recognised by its header;\n"
+             "otherwise nothing is added, unless --force adds it anyway with a warning.\n"
+             "--name labels the movies (default: each file's name without extension);\n"
+             "--attach lists files that go with every added movie.",
+             AddMovie});
 } // namespace
 
 } // namespace host

@@ -154,7 +154,7 @@ bool TScrImgProc1::Execute() {
 
 bool TScrImgProc1::DrawSeenPart(Canvas& canvas) {
     // Only an unmasked picture at its own size: the blends need the whole picture.
-    if (SizeMode == 0 || SizeMode == 1 || Masked || (PicturePos != 0 && PicturePos != 1) ||
+    if (SizeMode != 2 || Masked || (PicturePos != 0 && PicturePos != 1) ||
         PictureFile.empty())
         return false;
     PictureRect = DrawAtOwnSize(canvas, PictureFile, PicturePos == 1, Picture);

@@ -370,18 +370,22 @@ TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
     example::WriteProject(project, show);
     ASSERT_TRUE(Compile<somnex::TPcvCompiler>(PcvParams(project)));
     const auto images = ReadTable(dir, ReadPackage(output)[2], "Images");
-    ASSERT_EQ(images.size(), show.Pictures.size());
+    // The missing picture is left out; the others keep their order.
+    ASSERT_EQ(images.size(), show.Pictures.size() - 1);
 
     somnex::TIniPCVProjectFile opened;
     ASSERT_TRUE(opened.OpenProject(project));
-    for (int32_t i = 0; i < int32_t(images.size()); ++i) {
+    size_t stored = 0;
+    for (int32_t i = 0; i < int32_t(show.Pictures.size()); ++i) {
         somnex::TImageRec entry;
         opened.ReadImage(i, entry);
         plat::Bitmap slide;
-        somnex::PrepareBuildSlide(entry, opened, slide);
+        if (!somnex::PrepareBuildSlide(entry, opened, slide) || slide.Empty()) continue;
         const std::vector<uint8_t> expected = somnex::EncodeJpeg(slide, 85);
-        EXPECT_EQ(images[size_t(i)].at("ImageData"), std::string(expected.begin(), expected.end())) << i;
+        ASSERT_LT(stored, images.size());
+        EXPECT_EQ(images[stored++].at("ImageData"), std::string(expected.begin(), expected.end())) << i;
     }
+    EXPECT_EQ(stored, images.size());
     opened.CloseProject();
 }
 
@@ -453,8 +457,8 @@ TEST_P(CancelAt, LeavesTheOldOutputOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Points, CancelAt,
-    ::testing::Values(CancelPoint{"FirstPictureNew", "Compress image_1", false},
-                      CancelPoint{"FirstPictureOld", "Compress image_1", true},
+    ::testing::Values(CancelPoint{"FirstPictureNew", "Compress a.jpg", false},
+                      CancelPoint{"FirstPictureOld", "Compress a.jpg", true},
                       CancelPoint{"MusicNew", "Saving Music:", false},
                       CancelPoint{"MusicOld", "Saving Music:", true},
                       CancelPoint{"ParametersOld", "Saving screensaver paramenters", true},

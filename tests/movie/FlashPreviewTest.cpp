@@ -46,7 +46,8 @@ protected:
         const std::string project = (dir / "film.vcv").string();
         fs::remove(project);
         EXPECT_EQ(Somnex("new flash '" + project + "'").status, 0);
-        std::string add = "add-movie '" + project + "'";
+        // Forced: the broken movies are what these previews must pass over.
+        std::string add = "add-movie --force '" + project + "'";
         for (const std::string& m : movies) add += " '" + m + "'";
         HostRun added = Somnex(add);
         EXPECT_EQ(added.status, 0) << added.err;
