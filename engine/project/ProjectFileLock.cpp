@@ -21,12 +21,14 @@ bool SameFile(const struct stat& a, dev_t dev, ino_t ino) {
 } // namespace
 
 TProjectFileLock::TProjectFileLock(TProjectFileLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), dev_(other.dev_), ino_(other.ino_) {}
+    : fd_(std::exchange(other.fd_, -1)), also_(std::exchange(other.also_, -1)), dev_(other.dev_),
+      ino_(other.ino_) {}
 
 TProjectFileLock& TProjectFileLock::operator=(TProjectFileLock&& other) noexcept {
     if (this != &other) {
         Release();
         fd_ = std::exchange(other.fd_, -1);
+        also_ = std::exchange(other.also_, -1);
         dev_ = other.dev_;
         ino_ = other.ino_;
     }
@@ -66,9 +68,21 @@ TProjectFileLock::TResult TProjectFileLock::Acquire(const std::string& Path, std
     }
 }
 
+bool TProjectFileLock::AlsoHold(const std::string& Path) {
+    if (fd_ < 0) return false;
+    if (also_ >= 0) ::close(also_);
+    also_ = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (also_ >= 0 && ::flock(also_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (also_ >= 0) ::close(also_);
+    also_ = -1;
+    return false;
+}
+
 void TProjectFileLock::Release() {
-    if (fd_ >= 0) ::close(fd_); // closing the only descriptor releases the lock
-    fd_ = -1;
+    // Closing the only descriptor releases a lock.
+    if (also_ >= 0) ::close(also_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = also_ = -1;
 }
 
 bool TProjectFileLock::Covers(const std::string& Path) const {

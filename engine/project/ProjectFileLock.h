@@ -20,6 +20,9 @@ public:
     enum class TResult { Locked, Busy, Failed };
     /// Waits up to Wait while another holds the lock of Path; Failed when Path cannot be opened.
     TResult Acquire(const std::string& Path, std::chrono::milliseconds Wait);
+    /// Also holds the lock of a file just written to replace the project (by a rename), so nobody
+    /// gets in between the replacement and Release. False when it cannot be locked.
+    bool AlsoHold(const std::string& Path);
     void Release();
     bool Held() const { return fd_ >= 0; }
     /// True when this is the lock of the file Path names now.
@@ -31,6 +34,7 @@ public:
 
 private:
     int fd_ = -1;
+    int also_ = -1;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
 };

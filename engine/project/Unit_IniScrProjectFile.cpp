@@ -72,6 +72,7 @@ bool TIniScrProject::SaveProject(const std::string& Name) {
     std::string target = Name.empty() ? FileName : plat::ExpandFileName(Name);
     if (!WriteProjectFile(plat::MergeProfileText(OpenedText_, edited), target, false, BackupFileName))
         return false;
+    LockSavedFile(target);
     if (!Name.empty()) SetFileName(target);
     return true;
 }

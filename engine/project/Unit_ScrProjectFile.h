@@ -77,6 +77,9 @@ public:
 protected:
     /// Lets go of whatever reads the working copy, before it is deleted.
     virtual void ReleaseWorkingFile() {}
+    /// A host replaces its project by renaming a saved copy over it: the copy is held locked too,
+    /// so no other writer opens it before this one has closed (and deleted its working copy).
+    void LockSavedFile(const std::string& Path) { Lock_.AlsoHold(Path); }
 
 private:
     TProjectFileLock Lock_;
