@@ -504,7 +504,7 @@ void HostProject::Save() {
         throw std::runtime_error("'" + path_ + "' is a version " + version +
                                  " project; projects older than 1.4 are not edited in place");
     // SaveProject never overwrites, so it saves to a fresh temporary file that then replaces the
-    // project in one rename.
+    // project in one rename. Closing lets the next writer in, so it comes after the replacement.
     WriteAll();
     std::string error;
     bool saved = plat::ReplaceFileByName(
@@ -513,10 +513,10 @@ void HostProject::Save() {
             object_->SaveProject(Wide(temp).c_str());
             std::error_code ec;
             if (!fs::is_regular_file(temp, ec)) throw std::runtime_error("the project could not be saved");
-            object_->CloseProject();
             return true;
         },
         &error);
+    object_->CloseProject();
     if (!saved) throw std::runtime_error("cannot save '" + path_ + "': " + error);
 }
 

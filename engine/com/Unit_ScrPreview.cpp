@@ -35,20 +35,29 @@ namespace {
 // Real players: the Qt form, the system's services and the engine's message boxes.
 bool PlayReal(TPreviewKind Kind, const std::string& File, bool Flag, int32_t Value) {
     plat::EnsureGuiApplication();
-    TPreviewErrorReport report = [](const std::string& message) { ShowError(message, plat::MB_ICONERROR); };
+    TPreviewPlayer* player = nullptr; // the form, once made: an error shown keeps its project file
+    TPreviewErrorReport report = [&player](const std::string& message) {
+        if (player) player->ErrorShown = true;
+        ShowError(message, plat::MB_ICONERROR);
+    };
     TPreviewWindowFactory window = [report](IPreviewEvents& events) {
         return std::make_unique<QtPreviewWindow>(events, report);
     };
     TPlayerFactory players = [&](TPreviewKind kind) -> std::unique_ptr<TPreviewPlayer> {
-        if (kind == TPreviewKind::Flash)
-            return std::make_unique<TFrmVcvEnginePreview>(SystemPreviewServices(), window,
+        std::unique_ptr<TPreviewPlayer> made;
+        if (kind == TPreviewKind::Flash) {
+            made = std::make_unique<TFrmVcvEnginePreview>(SystemPreviewServices(), window,
                                                           SystemFlashParts(report));
-        TPreviewMessages messages{
-            [](const std::string& text, uint32_t flags) { return AskYesNo(text, flags); },
-            [](const std::string& text, uint32_t flags) { ShowInfo(text, flags); },
-            [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }};
-        return std::make_unique<TFrmPcvEnginePreview>(SystemPreviewServices(), window, std::move(messages),
-                                                      SystemSlideshowParts(report));
+        } else {
+            TPreviewMessages messages{
+                [](const std::string& text, uint32_t flags) { return AskYesNo(text, flags); },
+                [](const std::string& text, uint32_t flags) { ShowInfo(text, flags); },
+                [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }};
+            made = std::make_unique<TFrmPcvEnginePreview>(SystemPreviewServices(), window,
+                                                          std::move(messages), SystemSlideshowParts(report));
+        }
+        player = made.get();
+        return made;
     };
     return RunPreview(Kind, File, Flag, Value, players);
 }

@@ -1,5 +1,6 @@
 #include "engine/compiler/PackageFile.h"
 #include "engine/compiler/Unit_ScrFileObj.h"
+#include "platform/text/TextCodec.h"
 
 namespace somnex {
 
@@ -51,7 +52,8 @@ void TScrBaseLibFile::createTable(const std::string& FileName, const std::string
 
 void TScrBaseLibFile::addNamedFile(const std::string& FilePath, const char* DataField) {
     Table.Append();
-    Table.FieldByName("FileName").SetAsString(PackageNamePart(FilePath).substr(0, kLibFileNameSize));
+    Table.FieldByName("FileName")
+        .SetAsString(plat::CutCharacters(PackageNamePart(FilePath), kLibFileNameSize));
     Table.FieldByName(DataField).LoadFromFile(FilePath);
     Table.Post();
 }
@@ -74,7 +76,7 @@ void TScrImageFile::AddImage(const std::vector<uint8_t>& Jpeg, int32_t Interval,
 void TScrMusicFile::CreateLibrary(const std::string& FileName) {
     createTable(FileName, "Music",
                 {{"ID", TFieldType::AutoInc, 0, TFieldProcessing::Default},
-                 {"FileName", TFieldType::String, kLibFileNameSize, TFieldProcessing::Default},
+                 {"FileName", TFieldType::String, kLibFileNameBytes, TFieldProcessing::Default},
                  {"MusicData", TFieldType::Blob, 0,
                   ProcessMusic ? TFieldProcessing::Default : TFieldProcessing::Unchanged}});
 }
@@ -86,7 +88,7 @@ void TScrMusicFile::AddMusic(const std::string& FilePath) {
 void TScrFlashFile::CreateLibrary(const std::string& FileName) {
     createTable(FileName, "Flashs",
                 {{"ID", TFieldType::AutoInc, 0, TFieldProcessing::Default},
-                 {"FileName", TFieldType::String, kLibFileNameSize, TFieldProcessing::Default},
+                 {"FileName", TFieldType::String, kLibFileNameBytes, TFieldProcessing::Default},
                  {"FlashData", TFieldType::Blob, 0, TFieldProcessing::Unchanged}});
 }
 

@@ -162,6 +162,9 @@ public:
 // The "ImageOpts" text: each number in decimal followed by the character with code 23.
 std::string ImageOptsText(int32_t Interval, int32_t TransformID, int32_t EffectStep, int32_t EffectDelay);
 inline constexpr char kImageOptsSeparator = '\x17';
+// A library's "FileName" holds 100 characters; the store sizes text fields in bytes, and a UTF-8
+// character takes up to four.
 inline constexpr int kLibFileNameSize = 100;
+inline constexpr int kLibFileNameBytes = 4 * kLibFileNameSize;
 
 } // namespace somnex

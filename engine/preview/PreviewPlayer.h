@@ -14,6 +14,8 @@ public:
     using TFrmBasePreview::TFrmBasePreview;
 
     bool DeleteAfterPreview = false;
+    /// Set when an error box was shown during this preview: the project is then never deleted.
+    bool ErrorShown = false;
 
     virtual void LoadProject(const std::string& FileName) = 0;
     // Runs the form until it has closed.
@@ -23,8 +25,9 @@ public:
 protected:
     // True when this mouse-move event ends the preview; otherwise the point is noted.
     bool MouseEndsPreview(int32_t X, int32_t Y);
-    // A previewed temporary project is deleted in run mode 0; either way the project is closed,
-    // so its working copy never stays behind.
+    // A previewed temporary project is deleted in run mode 0 when it was loaded as a project of
+    // this form's kind and played without an error box; either way the project is closed, so its
+    // working copy never stays behind.
     void FinishProject(TScrProjectFile& Project);
 };
 

@@ -41,7 +41,11 @@ public:
         }
     }
 
-    void Initialize() override { Project = std::make_unique<File>(); }
+    // A host opens a project to change it: one such object at a time per project file.
+    void Initialize() override {
+        Project = std::make_unique<File>();
+        Project->LockForWriting = true;
+    }
 
     void SetTag(const char16_t* Text) override { P().Tag = FromWide(Text); }
     BSTR GetFileName() override { return ToBstr(P().FileName); }

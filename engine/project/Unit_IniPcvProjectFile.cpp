@@ -1,9 +1,9 @@
 #include "engine/project/Unit_IniPcvProjectFile.h"
 
+#include "brindlewood/EngineError.h"
 #include "platform/path/Path.h"
 #include "shared/ini/FontText.h"
 #include "shared/ini/IniText.h"
-#include "brindlewood/EngineError.h"
 
 namespace somnex {
 namespace {
@@ -35,7 +35,7 @@ std::string TIniPCVProjectFile::Separator() const {
 }
 
 int32_t TIniPCVProjectFile::GetListCount(TListKind List) const {
-    return Ini().ReadInteger(SectionOf(List), "Count", 0);
+    return PresentCount(SectionOf(List), List == TListKind::Images ? "Image" : "Music");
 }
 
 void TIniPCVProjectFile::SetListCount(TListKind List, int32_t N) {
@@ -126,6 +126,13 @@ void TIniPCVProjectFile::WriteImage(int32_t Index, const TImageRec& Rec) {
     num(Rec.TransformID);
     num(Rec.EffectStep);
     num(Rec.EffectDelay);
+    // Fields that read as the line held them keep their bytes, so the stored line is what counts.
+    const size_t stored = Ini().StoredForm("Images", ImageKey(Index), line).size();
+    if (stored > TIniFileEx::kMaxValueLength)
+        throw EngineError("Picture " + std::to_string(Index) +
+                          " cannot be written: its line (file names, caption and font together) would be " +
+                          std::to_string(stored) + " characters long, and a line can hold at most " +
+                          std::to_string(TIniFileEx::kMaxValueLength) + ". Nothing was written.");
     Ini().WriteString("Images", ImageKey(Index), line);
 }
 

@@ -1,6 +1,14 @@
 #include "engine/project/Unit_IniScrProjectFile.h"
 
 #include "brindlewood/EngineError.h"
+#include "engine/project/ProjectFileCopy.h"
+#include "platform/path/Path.h"
+#include "platform/profile/Profile.h"
+#include "shared/ini/IniText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 namespace somnex {
 namespace {
@@ -22,13 +30,51 @@ void TIniScrProject::WritePath(std::string_view Section, std::string_view Key, c
     Ini().WriteString(Section, Key, MakeRelativePath(Path));
 }
 
+int32_t TIniScrProject::PresentCount(std::string_view Section, std::string_view Prefix) const {
+    const int32_t count = Ini().ReadInteger(Section, "Count", 0);
+    if (count <= 0) return count;
+    int64_t present = 0; // one past the highest index present below count
+    for (const std::string& key : plat::GetProfileKeys(Ini().FileName(), Section, SIZE_MAX)) {
+        if (key.size() <= Prefix.size() || key.size() > Prefix.size() + 10 ||
+            !SameText(std::string_view(key).substr(0, Prefix.size()), Prefix))
+            continue;
+        std::string_view digits = std::string_view(key).substr(Prefix.size());
+        if (digits.size() > 1 && digits[0] == '0') continue; // not a key "%d" makes
+        int64_t index = 0;
+        for (char c : digits) index = c >= '0' && c <= '9' && index >= 0 ? index * 10 + (c - '0') : -1;
+        if (index >= 0 && index < count) present = std::max(present, index + 1);
+    }
+    if (present < count &&
+        std::find(CountWarnings_.begin(), CountWarnings_.end(), Section) == CountWarnings_.end()) {
+        CountWarnings_.emplace_back(Section);
+        std::string last = present ? std::string(Prefix) + std::to_string(present - 1) : "none";
+        std::fprintf(stderr, "somnex: %s: [%s] Count is %d, but the last entry present is %s; %lld %s read\n",
+                     FileName.c_str(), std::string(Section).c_str(), count, last.c_str(), (long long)present,
+                     present == 1 ? "entry is" : "entries are");
+    }
+    return int32_t(present);
+}
+
 bool TIniScrProject::OpenWorkingFile() {
     try {
-        IniFile = std::make_unique<TIniFileEx>(BackupFileName);
+        if (!ReadProjectFile(BackupFileName, OpenedText_)) return false;
+        IniFile = std::make_unique<TIniFileEx>(BackupFileName, FileName);
         return true;
     } catch (...) {
         return false;
     }
+}
+
+bool TIniScrProject::SaveProject(const std::string& Name) {
+    if (BackupFileName.empty() || !IniFile) return false;
+    std::string edited;
+    if (!ReadProjectFile(BackupFileName, edited)) return false;
+    std::string target = Name.empty() ? FileName : plat::ExpandFileName(Name);
+    if (!WriteProjectFile(plat::MergeProfileText(OpenedText_, edited), target, false, BackupFileName))
+        return false;
+    LockSavedFile(target);
+    if (!Name.empty()) SetFileName(target);
+    return true;
 }
 
 void TIniScrProject::SetDefaults() {

@@ -1,7 +1,7 @@
 #include "engine/project/Unit_IniVcvProjectFile.h"
 
-#include "shared/ini/IniText.h"
 #include "brindlewood/EngineError.h"
+#include "shared/ini/IniText.h"
 
 namespace somnex {
 namespace {
@@ -11,7 +11,7 @@ constexpr char kSeparator[] = "\x15";
 } // namespace
 
 int32_t TIniVCVProjectFile::GetFlashCount() const {
-    return Ini().ReadInteger("Flashs", "Count", 0);
+    return PresentCount("Flashs", "Flash");
 }
 
 void TIniVCVProjectFile::SetFlashCount(int32_t N) {

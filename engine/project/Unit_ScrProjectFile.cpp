@@ -1,14 +1,31 @@
 #include "engine/project/Unit_ScrProjectFile.h"
 
-#include "engine/project/ProjectFileCopy.h"
-#include "platform/path/Path.h"
 #include "brindlewood/EngineError.h"
+#include "engine/project/ProjectFileCopy.h"
+#include "engine/project/ProjectFileLock.h"
+#include "platform/path/Path.h"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace somnex {
+namespace {
+
+// A readable regular file in a folder where its working copy can be made.
+bool CanMakeWorkingCopy(const std::string& Name) {
+    int fd = ::open(Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    const std::string folder = plat::ExtractFilePath(plat::ExpandFileName(Name));
+    return regular && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
 
 bool TScrProjectFile::CreateBackup() {
     BackupFileName = FileName + ".~pp";
@@ -31,10 +48,26 @@ bool TScrProjectFile::NewProject(const std::string& Name) {
 }
 
 bool TScrProjectFile::OpenProject(const std::string& Name) {
+    // A file that is not a project, or one that cannot be opened, is refused before anything else
+    // happens, so a project this object has open stays open with its working copy.
+    try {
+        if (!IsProjectFile(Name) || !CanMakeWorkingCopy(Name)) return false;
+    } catch (...) {
+        return false;
+    }
+    TProjectFileLock lock;
+    if (LockForWriting) {
+        if (Lock_.Covers(Name))
+            lock = std::move(Lock_); // reopening the project this object holds
+        else if (lock.Acquire(Name, TProjectFileLock::Wait()) == TProjectFileLock::TResult::Busy)
+            throw EngineError("\"" + Name + "\" is being changed by another program; it stayed in use for " +
+                              std::to_string(TProjectFileLock::Wait().count() / 1000) +
+                              " seconds, so it was not opened and nothing was changed.");
+    }
     // Reopening releases the previous working copy instead of leaving it behind.
     if (Opened || !BackupFileName.empty()) CloseProject();
+    Lock_ = std::move(lock);
     try {
-        if (!IsProjectFile(Name)) return false;
         SetFileName(Name);
         if (CreateBackup() && OpenWorkingFile()) {
             ReadFileInfo();
@@ -50,6 +83,7 @@ bool TScrProjectFile::OpenProject(const std::string& Name) {
     ReleaseWorkingFile();
     DeleteBackup();
     BackupFileName.clear();
+    Lock_.Release();
     return false;
 }
 
@@ -72,6 +106,7 @@ bool TScrProjectFile::SaveProject(const std::string& Name) {
 bool TScrProjectFile::CloseProject() {
     ReleaseWorkingFile();
     DeleteBackup();
+    Lock_.Release();
     FileName.clear();
     BackupFileName.clear();
     Opened = false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/project/ProjectFileLock.h"
+
 namespace somnex {
 
 struct TFileInfo {
@@ -34,6 +36,10 @@ public:
     std::string FileName;       ///< full path of the project file
     std::string BackupFileName; ///< the working copy; empty when none exists
     std::string Tag;            ///< kept for the host, never stored
+    /// Set for a project a host may change: OpenProject then holds the project file's writer lock
+    /// until CloseProject, and raises when another writer keeps it longer than
+    /// TProjectFileLock::Wait(). The engine's own readers (build, preview) take no lock.
+    bool LockForWriting = false;
 
     /// Copies the project file onto its working copy (replacing an older one).
     virtual bool CreateBackup();
@@ -50,7 +56,8 @@ public:
     virtual void WriteSettings() {}
     virtual void ClearLists() {}
     virtual bool NewProject(const std::string& FileName);
-    /// False for a file that is not a project or cannot be copied; never raises.
+    /// False for a file that is not a project or cannot be copied; raises only when another writer
+    /// holds the project (LockForWriting). A refused file leaves an open project open.
     virtual bool OpenProject(const std::string& FileName);
     virtual bool WriteProject();
     /// Copies the working copy onto FileName (empty: the project's own path); never overwrites.
@@ -70,6 +77,12 @@ public:
 protected:
     /// Lets go of whatever reads the working copy, before it is deleted.
     virtual void ReleaseWorkingFile() {}
+    /// A host replaces its project by renaming a saved copy over it: the copy is held locked too,
+    /// so no other writer opens it before this one has closed (and deleted its working copy).
+    void LockSavedFile(const std::string& Path) { Lock_.AlsoHold(Path); }
+
+private:
+    TProjectFileLock Lock_;
 };
 
 } // namespace somnex

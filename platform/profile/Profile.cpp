@@ -3,6 +3,7 @@
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/FileIo.h"
 #include "platform/profile/ProfileDocument.h"
+#include "platform/text/TextCodec.h"
 
 #include <atomic>
 #include <cerrno>
@@ -170,8 +171,11 @@ bool Modify(const std::string& path, Edit edit) {
     return true;
 }
 
+// What a read into a buffer of bufferSize characters gives: up to a NUL, and never a character cut
+// in two.
 std::string Cut(std::string_view text, size_t bufferSize) {
-    return std::string(text.substr(0, bufferSize ? bufferSize - 1 : 0));
+    text = text.substr(0, text.find('\0'));
+    return std::string(CutBytes(text, bufferSize ? bufferSize - 1 : 0));
 }
 
 } // namespace
@@ -181,11 +185,27 @@ std::string GetProfileString(const std::string& path, std::string_view section, 
     std::lock_guard lock(gLock);
     Entry* e = Load(path);
     std::string value;
-    if (e && e->doc.Find(section, key, value)) {
-        if (value.size() >= bufferSize) value.resize(bufferSize ? bufferSize - 1 : 0);
-        return value;
-    }
+    if (e && e->doc.Find(section, key, value)) return Cut(value, bufferSize);
     return Cut(def, bufferSize);
+}
+
+bool GetProfileRawValue(const std::string& path, std::string_view section, std::string_view key,
+                        std::string& value) {
+    std::lock_guard lock(gLock);
+    Entry* e = Load(path);
+    return e && e->doc.Find(section, key, value);
+}
+
+std::vector<std::pair<std::string, std::string>> GetProfileRawSection(const std::string& path,
+                                                                      std::string_view section) {
+    std::lock_guard lock(gLock);
+    std::vector<std::pair<std::string, std::string>> result;
+    if (Entry* e = Load(path)) {
+        std::string value;
+        for (std::string_view key : e->doc.Keys(section))
+            if (e->doc.Find(section, key, value)) result.emplace_back(key, value);
+    }
+    return result;
 }
 
 std::vector<std::string> GetProfileKeys(const std::string& path, std::string_view section,
@@ -229,6 +249,14 @@ bool DeleteProfileKey(const std::string& path, std::string_view section, std::st
 
 bool EraseProfileSection(const std::string& path, std::string_view section) {
     return Modify(path, [&](ProfileDocument& doc, std::string&) { return doc.EraseSection(section); });
+}
+
+std::string MergeProfileText(std::string_view base, std::string_view edited) {
+    ProfileDocument result, now;
+    result.Parse(base);
+    now.Parse(edited);
+    result.MergeFrom(now);
+    return result.Serialize();
 }
 
 void FlushProfileCache() {

@@ -6,12 +6,13 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
 
-/// The value of key in section, cut to bufferSize - 1 characters; def (cut alike) when missing
-/// or when the file cannot be read.
+/// The value of key in section up to a NUL, cut to bufferSize - 1 characters (never inside a UTF-8
+/// character); def (cut alike) when missing or when the file cannot be read.
 std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
                              std::string_view def, size_t bufferSize = 2048);
 /// Key names of a section, as many as fit a buffer of bufferSize characters (each name and the
@@ -29,6 +30,21 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
 bool DeleteProfileKey(const std::string& path, std::string_view section, std::string_view key);
 /// Removes a section's header and every line up to the next header.
 bool EraseProfileSection(const std::string& path, std::string_view section);
+
+/// The value of a key as the file holds it: blanks and enclosing quotes removed, nothing cut.
+bool GetProfileRawValue(const std::string& path, std::string_view section, std::string_view key,
+                        std::string& value);
+/// Every key line of a section (the first of its name) as key and raw value, in file order.
+std::vector<std::pair<std::string, std::string>> GetProfileRawSection(const std::string& path,
+                                                                      std::string_view section);
+/// What to store for `value` where the file held `previous`: previous itself when it reads the same
+/// (in either code set, or as the start a read cut off), in a list line each field that reads the
+/// same kept as it was, else value.
+std::string KeepReadAlike(std::string_view previous, std::string_view value);
+
+/// The file text `base` changed only where `edited` reads differently: every line, field and byte
+/// that reads the same in both stays as base had it (see ProfileDocument::MergeFrom).
+std::string MergeProfileText(std::string_view base, std::string_view edited);
 
 /// Forgets every cached file (the next call rereads from disk).
 void FlushProfileCache();

@@ -30,8 +30,14 @@ bool HeaderName(std::string_view line, std::string_view& name) {
     return true;
 }
 
+std::string_view RawValue(std::string_view line) {
+    return Trim(line.substr(line.find('=') + 1));
+}
+
+} // namespace
+
 // A key line is "key=value" outside comments; the key is split off at the first "=".
-bool KeyOf(std::string_view line, std::string_view& key) {
+bool ProfileDocument::KeyOf(std::string_view line, std::string_view& key) {
     line = Trim(line);
     if (line.empty() || line[0] == ';') return false;
     size_t eq = line.find('=');
@@ -40,36 +46,46 @@ bool KeyOf(std::string_view line, std::string_view& key) {
     return !key.empty();
 }
 
-std::string_view RawValue(std::string_view line) {
-    return Trim(line.substr(line.find('=') + 1));
-}
-
-} // namespace
-
 void ProfileDocument::Parse(std::string_view bytes) {
     lines_.clear();
     size_t start = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        lines_.emplace_back(bytes.substr(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        std::string_view end = bytes[i] == '\n' ? "\n" : "\r";
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            end = "\r\n";
+            ++i;
+        }
+        lines_.push_back({std::string(bytes.substr(start, i + 1 - end.size() - start)), end});
         start = i + 1;
     }
-    endsWithNewline_ = start == bytes.size();
-    if (!endsWithNewline_) lines_.emplace_back(bytes.substr(start));
+    if (start < bytes.size()) lines_.push_back({std::string(bytes.substr(start)), {}});
     Reindex();
 }
 
 std::string ProfileDocument::Serialize() const {
     size_t total = 0;
-    for (const auto& l : lines_) total += l.size() + 2;
+    for (const auto& l : lines_) total += l.text.size() + 2;
     std::string out;
     out.reserve(total);
     for (const auto& l : lines_) {
-        out += l;
-        out += "\r\n";
+        out += l.text;
+        out += l.end;
     }
     return out;
+}
+
+std::string_view ProfileDocument::NewLine() const {
+    for (const auto& l : lines_)
+        if (!l.end.empty()) return l.end;
+    return "\r\n";
+}
+
+std::string_view ProfileDocument::ValueOf(std::string_view line) {
+    std::string_view v = RawValue(line);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
 }
 
 void ProfileDocument::Reindex() {
@@ -80,7 +96,7 @@ void ProfileDocument::Reindex() {
 
 // Indexes line i, which must follow every line indexed so far.
 void ProfileDocument::IndexLine(size_t i) {
-    const std::string& line = lines_[i];
+    const std::string& line = lines_[i].text;
     std::string_view name;
     if (HeaderName(line, name)) {
         Section s;
@@ -112,10 +128,7 @@ bool ProfileDocument::Find(std::string_view section, std::string_view key, std::
     if (!s) return false;
     auto it = s->keys.find(Lower(Trim(key)));
     if (it == s->keys.end()) return false;
-    std::string_view v = RawValue(lines_[it->second]);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    value.assign(v);
+    value.assign(ValueOf(lines_[it->second].text));
     return true;
 }
 
@@ -124,7 +137,7 @@ std::vector<std::string_view> ProfileDocument::Keys(std::string_view section) co
     if (const Section* s = FindSection(section)) {
         for (size_t line : s->keyLines) {
             std::string_view key;
-            KeyOf(lines_[line], key);
+            KeyOf(lines_[line].text, key);
             keys.push_back(key);
         }
     }
@@ -146,7 +159,7 @@ ProfileDocument::Change ProfileDocument::Write(std::string_view section, std::st
     if (found) {
         auto it = found->keys.find(Lower(key));
         if (it != found->keys.end()) {
-            std::string& line = lines_[it->second];
+            std::string& line = lines_[it->second].text;
             if (RawValue(line) == value) return Change::None;
             std::string_view spelling;
             KeyOf(line, spelling);
@@ -155,21 +168,27 @@ ProfileDocument::Change ProfileDocument::Write(std::string_view section, std::st
         }
     }
     std::string keyLine = std::string(key) + "=" + std::string(value);
+    const std::string_view newLine = NewLine();
     if (found && found->contentEnd != lines_.size()) {
-        lines_.insert(lines_.begin() + std::ptrdiff_t(found->contentEnd), std::move(keyLine));
+        lines_.insert(lines_.begin() + std::ptrdiff_t(found->contentEnd), {std::move(keyLine), newLine});
         Reindex();
         return Change::Rewrite;
     }
-    appended = endsWithNewline_ ? "" : "\r\n";
+    appended.clear();
+    if (!lines_.empty() && lines_.back().end.empty()) {
+        lines_.back().end = newLine;
+        appended = newLine;
+    }
     if (!found) {
-        lines_.push_back("[" + std::string(section) + "]");
-        appended += lines_.back() + "\r\n";
+        lines_.push_back({"[" + std::string(section) + "]", newLine});
+        appended += lines_.back().text;
+        appended += newLine;
         IndexLine(lines_.size() - 1);
     }
-    appended += keyLine + "\r\n";
-    lines_.push_back(std::move(keyLine));
+    appended += keyLine;
+    appended += newLine;
+    lines_.push_back({std::move(keyLine), newLine});
     IndexLine(lines_.size() - 1);
-    endsWithNewline_ = true;
     return Change::Append;
 }
 

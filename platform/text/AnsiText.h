@@ -1,16 +1,13 @@
 #pragma once
-// 8-bit engine text <-> UTF-16 COM text. The 8-bit code set is UTF-8 (the locale code set of any
-// current Linux), so valid text round-trips unchanged; malformed input becomes U+FFFD rather than
-// being dropped silently.
+// 8-bit engine text <-> UTF-16 COM text (conversions in TextCodec.h): UTF-8 round-trips unchanged,
+// text a Windows host wrote in code page 1252 is read as such.
 #include <string>
 #include <string_view>
 
 #include "brindlewood/Bstr.h"
+#include "platform/text/TextCodec.h"
 
 namespace plat {
-
-std::u16string AnsiToWide(std::string_view text);
-std::string WideToAnsi(std::u16string_view text);
 
 // Null gives an empty text, as an empty BSTR does.
 std::string BstrToAnsi(const char16_t* text);

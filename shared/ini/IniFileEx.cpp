@@ -6,8 +6,19 @@
 #include "brindlewood/EngineError.h"
 
 namespace somnex {
+namespace {
 
-TIniFileEx::TIniFileEx(std::string fileName) : FileName_(std::move(fileName)) {}
+std::string LowerCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return r;
+}
+
+} // namespace
+
+TIniFileEx::TIniFileEx(std::string fileName, std::string shownName)
+    : FileName_(std::move(fileName)), ShownName_(shownName.empty() ? FileName_ : std::move(shownName)) {}
 
 void TIniFileEx::WriteError() const {
     throw EngineError("Unable to write to " + FileName_);
@@ -19,6 +30,44 @@ std::string TIniFileEx::ReadString(std::string_view section, std::string_view ke
 }
 
 void TIniFileEx::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    // A value a plain read would cut, or a line break that would end the line early, is refused
+    // before the file is touched: what is written always reads back whole.
+    CheckOneLine(section, key, value);
+    std::string previous;
+    const bool had = Previous(section, key, previous);
+    std::string stored = had ? plat::KeepReadAlike(previous, value) : std::string(value);
+    if (stored.size() > kMaxValueLength && !(had && stored == previous))
+        throw EngineError("Cannot write " + std::string(key) + " of [" + std::string(section) + "] of " +
+                          ShownName_ + ": the value is " + std::to_string(stored.size()) +
+                          " characters long, and a line can hold at most " + std::to_string(kMaxValueLength));
+    WriteUnchecked(section, key, stored);
+}
+
+std::string TIniFileEx::StoredForm(std::string_view section, std::string_view key,
+                                   std::string_view value) const {
+    std::string previous;
+    return Previous(section, key, previous) ? plat::KeepReadAlike(previous, value) : std::string(value);
+}
+
+bool TIniFileEx::Previous(std::string_view section, std::string_view key, std::string& value) const {
+    if (plat::GetProfileRawValue(FileName_, section, key, value)) return true;
+    auto s = Erased_.find(LowerCase(section));
+    if (s == Erased_.end()) return false;
+    auto k = s->second.find(LowerCase(key));
+    if (k == s->second.end()) return false;
+    value = k->second;
+    return true;
+}
+
+void TIniFileEx::CheckOneLine(std::string_view section, std::string_view key, std::string_view value) const {
+    size_t at = value.find_first_of(std::string_view("\r\n\0", 3));
+    if (at == std::string_view::npos) return;
+    throw EngineError(
+        "Cannot write " + std::string(key) + " of [" + std::string(section) + "] of " + ShownName_ +
+        (value[at] == '\0' ? ": the value holds a NUL character" : ": the value holds a line break"));
+}
+
+void TIniFileEx::WriteUnchecked(std::string_view section, std::string_view key, std::string_view value) {
     if (!plat::WriteProfileString(FileName_, section, key, value)) WriteError();
 }
 
@@ -60,6 +109,9 @@ bool TIniFileEx::ValueExists(std::string_view section, std::string_view key) con
 }
 
 void TIniFileEx::EraseSection(std::string_view section) {
+    auto& erased = Erased_[LowerCase(section)];
+    for (auto& [key, value] : plat::GetProfileRawSection(FileName_, section))
+        erased.emplace(LowerCase(key), value);
     if (!plat::EraseProfileSection(FileName_, section)) WriteError();
 }
 
@@ -78,8 +130,9 @@ std::string TIniFileEx::ReadLongString(std::string_view section, std::string_vie
 }
 
 void TIniFileEx::WriteLongString(std::string_view section, std::string_view key, std::string_view value) {
+    CheckOneLine(section, key, value);
     WriteInteger(section, std::string(key) + "_Count", int32_t(value.size()));
-    WriteString(section, key, value);
+    WriteUnchecked(section, key, value); // read back with a buffer of its counted length
 }
 
 std::string TIniFileEx::ReadBase64String(std::string_view section, std::string_view key,

@@ -26,21 +26,57 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"embedded_zero", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
-class MalformedAnsi : public ::testing::TestWithParam<std::string> {};
+// Text that is not well-formed UTF-8 was written by a Windows host in code page 1252: every byte
+// is read as that code page's character, so nothing turns into a replacement character.
+class WindowsText : public ::testing::TestWithParam<TextCase> {};
 
-// Each bad byte becomes one replacement character; the good text around it survives.
-TEST_P(MalformedAnsi, BecomesReplacementCharacters) {
-    std::u16string wide = plat::AnsiToWide("<" + GetParam() + ">");
-    ASSERT_GE(wide.size(), 3u);
-    EXPECT_EQ(wide.front(), u'<');
-    EXPECT_EQ(wide.back(), u'>');
-    for (size_t i = 1; i + 1 < wide.size(); ++i) EXPECT_EQ(wide[i], u'\uFFFD');
+TEST_P(WindowsText, ReadsAsCodePage1252) {
+    EXPECT_FALSE(plat::IsUtf8(GetParam().ansi));
+    EXPECT_EQ(plat::AnsiToWide(GetParam().ansi), GetParam().wide);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedAnsi,
-                         ::testing::Values("\x80", "\xC3", "\xE6\xB5", "\xC0\xAF" /* overlong */,
-                                           "\xED\xA0\x80" /* surrogate */,
-                                           "\xF4\x90\x80\x80" /* > U+10FFFF */, "\xFF"));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowsText,
+    ::testing::Values(TextCase{"cafe_copyright", "Caf\xE9 \xA9", u"Caf\u00E9 \u00A9"},
+                      TextCase{"euro_and_quotes", "\x80 \x93x\x94", u"\u20AC \u201Cx\u201D"},
+                      TextCase{"undefined_bytes_are_c1", "\x81\x8D\x8F\x90\x9D",
+                               u"\u0081\u008D\u008F\u0090\u009D"},
+                      TextCase{"one_bad_byte_decides_the_whole_text", "\xC3\xA9\xE9", u"\u00C3\u00A9\u00E9"},
+                      TextCase{"truncated_sequence", "\xE6\xB5", u"\u00E6\u00B5"},
+                      TextCase{"overlong", "\xC0\xAF", u"\u00C0\u00AF"},
+                      TextCase{"surrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},
+                      TextCase{"beyond_unicode", "\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC"},
+                      TextCase{"y_diaeresis", "\xFF", u"\u00FF"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Text, WindowsTextIsWrittenBackAsUtf8) {
+    EXPECT_EQ(plat::WideToAnsi(plat::AnsiToWide("Caf\xE9 \x80")), "Caf\xC3\xA9 \xE2\x82\xAC");
+}
+
+struct CutCase {
+    const char* name;
+    std::string text;
+    size_t limit;
+    std::string bytes;      // CutBytes(text, limit)
+    std::string characters; // CutCharacters(text, limit)
+};
+
+class TextCut : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(TextCut, NeverSplitsACharacter) {
+    EXPECT_EQ(plat::CutBytes(GetParam().text, GetParam().limit), GetParam().bytes);
+    EXPECT_EQ(plat::CutCharacters(GetParam().text, GetParam().limit), GetParam().characters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextCut,
+    ::testing::Values(CutCase{"short", "abc", 5, "abc", "abc"}, CutCase{"ascii", "abcdef", 3, "abc", "abc"},
+                      CutCase{"two_byte_at_the_edge", "ab\xC3\xA9z", 3, "ab", "ab\xC3\xA9"},
+                      CutCase{"four_byte", "\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A", 6, "\xF0\x9F\x8C\x8A",
+                              "\xF0\x9F\x8C\x8A\xF0\x9F\x8C\x8A"},
+                      CutCase{"windows_text_by_bytes", "\xE9\xE9\xE9\xE9", 3, "\xE9\xE9\xE9",
+                              "\xE9\xE9\xE9"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Text, UnpairedSurrogateHasNoAnsiFormAndIsReplaced) {
     EXPECT_EQ(plat::WideToAnsi(std::u16string(1, u'\xD800') + u"x"), "\xEF\xBF\xBDx");

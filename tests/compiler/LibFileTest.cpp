@@ -155,6 +155,25 @@ TEST_F(LibFileTest, MoviesAreStoredUnchangedUnderTheirNameCutTo100) {
     EXPECT_EQ(rs[1][1], "b.swf");
 }
 
+// 100 characters, never a character cut in two: after 99 letters "é" (two bytes) stays whole, after
+// 98 two three-byte characters do; a name that is not UTF-8 is cut at its 100th byte.
+TEST_F(LibFileTest, NamesAreCutAt100CharactersNeverInsideOne) {
+    std::string accented = std::string(99, 'a') + "\xC3\xA9" + "tude.ogg";
+    const std::string sea = std::string(98, 's') + "\xE6\xB5\xB7\xE6\xB5\xB7\xE6\xB5\xB7.ogg"; // 海
+    const std::string windows = std::string(99, 'w') + "\xE9\xE9.mp3";
+    {
+        TScrMusicFile lib;
+        lib.CreateLibrary(dir.file("music.dat"));
+        lib.OpenLibrary(dir.file("music.dat"), "Music");
+        for (const std::string& name : {accented, sea, windows}) lib.AddMusic(media(name, "ID3"));
+    }
+    auto rs = records(dir.file("music.dat"), "Music");
+    ASSERT_EQ(rs.size(), 3u);
+    EXPECT_EQ(rs[0][1], std::string(99, 'a') + "\xC3\xA9");
+    EXPECT_EQ(rs[1][1], std::string(98, 's') + "\xE6\xB5\xB7\xE6\xB5\xB7");
+    EXPECT_EQ(rs[2][1], std::string(99, 'w') + "\xE9");
+}
+
 TEST_F(LibFileTest, LibraryThatCouldNotBeCreatedFailsWithTheStoreError) {
     TScrMusicFile lib;
     EXPECT_THROW(lib.CreateLibrary(dir.file("no/such/folder/music.dat")), EngineError);

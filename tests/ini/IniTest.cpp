@@ -123,6 +123,50 @@ TEST_F(IniFileTest, RefusedWriteRaises) {
     }
 }
 
+// What a read could not give back whole is refused before the file is touched.
+struct RefusedCase {
+    const char* name;
+    std::string value;
+    const char* reason;
+    bool countedValueTakesIt; // WriteLongString reads back with a buffer of its own length
+};
+
+class RefusedValueTest : public IniFileTest, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedValueTest, RaisesAndLeavesTheFile) {
+    TIniFileEx shown(dir / "t.ini", "Sea.ini");
+    shown.WriteString("Basic", "Name", "before");
+    const std::string bytes = ReadFile(shown.FileName());
+    for (bool counted : {false, true}) {
+        if (counted && GetParam().countedValueTakesIt) continue;
+        try {
+            if (counted)
+                shown.WriteLongString("Basic", "Name", GetParam().value);
+            else
+                shown.WriteString("Basic", "Name", GetParam().value);
+            FAIL() << "no error";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(GetParam().reason), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("Name of [Basic] of Sea.ini"), std::string::npos)
+                << e.what();
+            EXPECT_EQ(ReadFile(shown.FileName()), bytes);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedValueTest,
+                         testing::Values(RefusedCase{"TooLong", std::string(2048, 'x'), "2048", true},
+                                         RefusedCase{"LineBreak", "one\r\ntwo", "line break", false},
+                                         RefusedCase{"LoneLineFeed", "one\ntwo", "line break", false},
+                                         RefusedCase{"Nul", std::string("ab\0c", 4), "NUL", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IniFileTest, LongestPlainValueReadsBackWhole) {
+    const std::string value(2047, 'y');
+    ini.WriteString("S", "k", value);
+    EXPECT_EQ(ini.ReadString("S", "k", ""), value);
+}
+
 struct Base64Case {
     const char* plain;
     const char* encoded;

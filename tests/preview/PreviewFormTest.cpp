@@ -346,6 +346,38 @@ TEST_F(PreviewForms, DeletesTheProjectOnlyInNormalModeAndNeverLeavesAWorkingCopy
     }
 }
 
+// Delete-after-preview takes only a host's temporary project: a file loaded as a project of the
+// form's kind and played without an error box; never what merely opened as an old slideshow.
+TEST_F(PreviewForms, DeletesOnlyAProjectOfItsKindThatPlayedWithoutAnError) {
+    struct Case {
+        const char* name;
+        TPreviewKind kind;
+        const char* bytes; // nullptr: a project of kind `made`
+        TPreviewKind made;
+        bool errorShown, gone;
+    };
+    for (const Case& c :
+         {Case{"slideshow", S, nullptr, S, false, true}, Case{"movies", F, nullptr, F, false, true},
+          Case{"old slideshow", S, "[FileInfo]\r\nVersion=1.2\r\n", S, false, true},
+          Case{"text", S, "shopping list\n", S, false, false}, Case{"empty", S, "", S, false, false},
+          Case{"random bytes", S, "\x89\x01\xFE\x7F[\xC3", S, false, false},
+          Case{"flash project as slideshow", S, nullptr, F, false, false},
+          Case{"slideshow as flash project", F, nullptr, S, false, false},
+          Case{"error box", S, nullptr, S, true, false}}) {
+        sys.stage = {};
+        std::string file = Project(c.made, true, true);
+        if (c.bytes) std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        sys.stage.script = [&] {
+            if (c.errorShown) playing->ErrorShown = true;
+            KeyUp(*playing, 'A');
+        };
+        EXPECT_TRUE(RunCapturing(c.kind, file, 0, true)) << c.name;
+        EXPECT_EQ(!std::filesystem::exists(file), c.gone) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(file + ".~pp")) << c.name;
+        std::filesystem::remove(file);
+    }
+}
+
 TEST_F(PreviewForms, AFileThatIsNoProjectIsRefusedAndNothingStays) {
     std::string plain = dir / "notes.ini";
     std::ofstream(plain) << "[FileInfo]\r\nVersion=2.0\r\n";

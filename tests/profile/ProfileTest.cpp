@@ -11,6 +11,8 @@ using somnex::test::WriteFile;
 
 namespace {
 
+using namespace std::string_literals;
+
 class ProfileTest : public testing::Test {
 protected:
     TempFolder dir;
@@ -56,7 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ReplaceKeepsPlaceAndSpelling", "[Sec]\r\nKey = old \r\nz=1\r\n", "SEC", "key", "new",
                   "[Sec]\r\nKey=new\r\nz=1\r\n"},
         WriteCase{"BlanksRemovedOnWrite", nullptr, " S ", " k ", "  v w  ", "[S]\r\nk=v w\r\n"},
-        WriteCase{"LfFileBecomesCrLf", "[A]\nx=1\ny=2\n", "A", "x", "9", "[A]\r\nx=9\r\ny=2\r\n"},
+        WriteCase{"LfFileKeepsItsLineEnds", "[A]\nx=1\ny=2\n", "A", "x", "9", "[A]\nx=9\ny=2\n"},
+        WriteCase{"NewLinesEndLikeTheFile", "[A]\nx=1\n\n[B]\r\ny=2", "A", "z", "3",
+                  "[A]\nx=1\nz=3\n\n[B]\r\ny=2"},
+        WriteCase{"AppendToLfFile", "[A]\nx=1", "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
         WriteCase{"LineBreakCannotStartNewLines", nullptr, "S", "k", "v\r\n[Evil]\r\nx=1", "[S]\r\nk=v\r\n"},
         WriteCase{"FirstOfTwoSectionsUsed", "[A]\r\nx=1\r\n[A]\r\nx=2\r\n", "A", "x", "3",
                   "[A]\r\nx=3\r\n[A]\r\nx=2\r\n"}),
@@ -79,7 +84,7 @@ TEST_F(ProfileTest, WriteThatChangesNothingKeepsBytes) {
 
 struct ReadCase {
     const char* name;
-    const char* line;
+    std::string line;
     const char* expected;
 };
 
@@ -97,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"MixedQuotesStay", "key=\"x'", "\"x'"},
                     ReadCase{"LoneQuoteStays", "key=\"", "\""},
                     ReadCase{"FirstEqualsSplits", "key=a=b", "a=b"}, ReadCase{"Empty", "key=", ""},
+                    ReadCase{"EndsAtNul", "key=ab\0cd"s, "ab"},
+                    ReadCase{"WindowsBytesAsTheyAre", "key=Caf\xE9", "Caf\xE9"},
                     ReadCase{"Comment", ";key=x", "<none>"}, ReadCase{"NoEquals", "key", "<none>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -117,6 +124,11 @@ TEST_F(ProfileTest, ReadsAreCutToTheBuffer) {
     EXPECT_EQ(plat::GetProfileString(file, "S", "k", "").size(), 2047u);
     EXPECT_EQ(plat::GetProfileString(file, "S", "k", "", 11), "xxxxxxxxxx");
     EXPECT_EQ(plat::GetProfileString(file, "S", "missing", "defaultvalue", 4), "def");
+    // Never inside a UTF-8 character; Windows-1252 text is cut where the buffer ends.
+    Put("S", "u", "ab\xC3\xA9");
+    EXPECT_EQ(plat::GetProfileString(file, "S", "u", "", 4), "ab");
+    Put("S", "w", "ab\xE9\xE9");
+    EXPECT_EQ(plat::GetProfileString(file, "S", "w", "", 4), "ab\xE9");
 }
 
 TEST_F(ProfileTest, KeyEnumerationStopsAtItsBuffer) {
@@ -193,5 +205,57 @@ TEST_F(ProfileTest, KeepsFileMode) {
     ASSERT_EQ(stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+
+// A project saved after an edit: the file as it was, changed only where the edited copy (written
+// by the engine: CRLF, UTF-8, erased and rewritten sections) reads differently.
+struct MergeCase {
+    const char* name;
+    std::string base;
+    std::string edited;
+    std::string expected;
+};
+
+class ProfileMergeTest : public testing::TestWithParam<MergeCase> {};
+
+TEST_P(ProfileMergeTest, ChangesOnlyWhatReadsDifferently) {
+    EXPECT_EQ(plat::MergeProfileText(GetParam().base, GetParam().edited), GetParam().expected);
+}
+
+const std::string kLong(3000, 'n');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileMergeTest,
+    testing::Values(
+        MergeCase{"WindowsTextReadAlikeKeepsItsBytes", "[Basic]\r\nName=Caf\xE9 \xA9\r\n",
+                  "[Basic]\r\nName=Caf\xC3\xA9 \xC2\xA9\r\n", "[Basic]\r\nName=Caf\xE9 \xA9\r\n"},
+        MergeCase{"ChangedValueKeepsPlaceSpacingAndLineEnd", "[A]\nx = 1 \ny=2\n", "[A]\r\nx=5\r\ny=2\r\n",
+                  "[A]\nx = 5\ny=2\n"},
+        MergeCase{"ErasedAndRewrittenListKeepsItsPlace",
+                  "[Images]\r\nCount=1\r\nImage0=a\r\n[Music]\r\nCount=0\r\n[Build]\r\nW=1\r\n",
+                  "[Build]\r\nW=2\r\n[Images]\r\nImage0=a\r\nCount=1\r\n[Music]\r\nCount=0\r\n",
+                  "[Images]\r\nCount=1\r\nImage0=a\r\n[Music]\r\nCount=0\r\n[Build]\r\nW=2\r\n"},
+        MergeCase{"ListLineChangesFieldByField", "[I]\r\nImage0=caf\xE9.jpg\x15old\x15\xE9t\xE9\x15\r\n",
+                  "[I]\r\nImage0=caf\xC3\xA9.jpg\x15new\x15\xC3\xA9t\xC3\xA9\x15\r\n",
+                  "[I]\r\nImage0=caf\xE9.jpg\x15new\x15\xE9t\xE9\x15\r\n"},
+        MergeCase{"LineLongerThanAReadStaysWhole", "[Basic]\r\nName=" + kLong + "\r\n",
+                  "[Basic]\r\nName=" + kLong.substr(0, 2047) + "\r\n", "[Basic]\r\nName=" + kLong + "\r\n"},
+        MergeCase{"TextAfterANulStays", "[Basic]\r\nWeb=ab\0cd\r\n"s, "[Basic]\r\nWeb=ab\r\n",
+                  "[Basic]\r\nWeb=ab\0cd\r\n"s},
+        MergeCase{"LaterSectionOfTheSameNameStays", "[A]\r\nx=1\r\n[A]\r\nx=2\r\n", "[A]\r\nx=5\r\n",
+                  "[A]\r\nx=5\r\n[A]\r\nx=2\r\n"},
+        MergeCase{"RemovedKeyTakesItsHiddenTwinAlong", "[A]\r\nx=1\r\nx=2\r\ny=3\r\n", "[A]\r\ny=3\r\n",
+                  "[A]\r\ny=3\r\n"},
+        MergeCase{"ErasedSectionTakesItsNamesakesAlong", "[A]\r\nx=1\r\n[B]\r\ny=1\r\n[A]\r\nz=2\r\n",
+                  "[B]\r\ny=1\r\n", "[B]\r\ny=1\r\n"},
+        MergeCase{"NewKeysAndSectionsEndLikeTheFile", "[A]\nx=1\n\n[B]\ny=2\n",
+                  "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n[C]\r\nw=4\r\n",
+                  "[A]\nx=1\nz=3\n\n[B]\ny=2\n[C]\nw=4\n"},
+        MergeCase{"CommentsAndStrayLinesStay", "; made by Pictavio\r\n[A]\r\n; note\r\nstray\r\nx=1\r\n",
+                  "[A]\r\nx=2\r\n", "; made by Pictavio\r\n[A]\r\n; note\r\nstray\r\nx=2\r\n"},
+        MergeCase{"LastLineWithoutAnEndGetsOneBeforeNewLines", "[A]\r\nx=1", "[A]\r\nx=1\r\ny=2\r\n",
+                  "[A]\r\nx=1\r\ny=2\r\n"},
+        MergeCase{"QuotedValueReadAlikeStays", "[A]\r\nx=\"a b\"\r\n", "[A]\r\nx=a b\r\n",
+                  "[A]\r\nx=\"a b\"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

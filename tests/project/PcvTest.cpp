@@ -245,12 +245,57 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLineCase{"2.0", "a/c/f/0/0/0//0//99999999999/0//0/0/0/0/0/0/",
                                 "'99999999999' is not a valid integer value"}));
 
-TEST_F(PcvTest, OverlongLineIsCut) {
-    std::string longCaption(3000, 'c');
-    p.NewProject(file);
+// A line a read would cut is never written: the caption, the file names and the font together
+// must fit, and a refused entry leaves the file as it was.
+struct LongLineCase {
+    const char* name;
+    void (*grow)(TImageRec&, size_t extra);
+};
+
+class PcvLongLineTest : public PcvTest, public testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(PcvLongLineTest, IsRefusedBeforeAnythingIsWritten) {
+    Open("2.0", {});
     TImageRec rec = FullImage(dir);
-    rec.Caption = longCaption;
     p.WriteImage(0, rec);
+    const std::string line = p.IniFile->ReadString("Images", "Image0", "");
+    const size_t room = TIniFileEx::kMaxValueLength - line.size();
+
+    GetParam().grow(rec, room); // exactly as long as a line can be: written and read back whole
+    p.WriteImage(1, rec);
+    TImageRec back;
+    p.ReadImage(1, back);
+    ExpectSame(back, rec);
+
+    const std::string before = ReadFile(p.BackupFileName);
+    GetParam().grow(rec, 1);
+    try {
+        p.WriteImage(2, rec);
+        ADD_FAILURE() << "no error";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("Picture 2 cannot be written"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("2048 characters long"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadFile(p.BackupFileName), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PcvLongLineTest,
+    testing::Values(LongLineCase{"Caption", [](TImageRec& r, size_t n) { r.Caption += std::string(n, 'c'); }},
+                    LongLineCase{"FileName",
+                                 [](TImageRec& r, size_t n) {
+                                     r.FileName.insert(r.FileName.size() - 4, std::string(n, 'f'));
+                                 }},
+                    LongLineCase{
+                        "Font", [](TImageRec& r, size_t n) { r.CaptionFont.insert(2, std::string(n, 'a')); }},
+                    LongLineCase{"LogoFile",
+                                 [](TImageRec& r, size_t n) {
+                                     r.LogoFile.insert(r.LogoFile.size() - 4, std::string(n, 'l'));
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PcvTest, LineWrittenElsewhereLongerThanAReadIsCut) {
+    Open("2.0", {Newest("sea.jpg/" + std::string(3000, 'c') + "/f/0/0/0//0//0/0//0/0/0/0/0/0/")});
     TImageRec back;
     EXPECT_THROW(p.ReadImage(0, back), EngineError); // the fields after 2047 characters are lost
 }
