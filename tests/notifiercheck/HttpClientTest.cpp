@@ -355,17 +355,19 @@ TEST(HttpClient, ProxyWithoutUserIdSendsNoCredentials) {
 TEST(HttpClient, HostsOnTheNoProxyListAreReachedDirectly) {
     TinyHttpServer proxy({Answer(200, "via proxy")});
     TinyHttpServer site({Answer(200, "direct")});
-    Recorder owner;
-    HttpClient client(owner);
-    client.Proxy = "127.0.0.1";
-    client.ProxyPort = proxy.Port();
-    client.NoProxy = "localhost,127.0.0.1";
-    client.Get(site.Url("/whatsnew.ini"));
-    EXPECT_EQ(client.Body(), "direct");
+    // One client per request, as a check makes them.
+    auto fetch = [&](const char* noProxy) {
+        Recorder owner;
+        HttpClient client(owner);
+        client.Proxy = "127.0.0.1";
+        client.ProxyPort = proxy.Port();
+        client.NoProxy = noProxy;
+        client.Get(site.Url("/whatsnew.ini"));
+        return client.Body();
+    };
+    EXPECT_EQ(fetch("localhost,127.0.0.1"), "direct");
     EXPECT_TRUE(proxy.Requests().empty());
-    client.NoProxy = "other.lan";
-    client.Get(site.Url("/whatsnew.ini"));
-    EXPECT_EQ(client.Body(), "via proxy");
+    EXPECT_EQ(fetch("other.lan"), "via proxy");
 }
 
 struct UrlCase {
