@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"sound", kHeader + "[Images]\r\nCount=1\r\nImage0=" + Line("a.bmp") + "\r\n", {}},
         CheckCase{"empty_file", "", {"is empty, not a screensaver project"}},
         CheckCase{"random_bytes",
-                  std::string("\x8f\x01\xfe\x33 no sections\x00\x7f", 20),
+                  std::string("\x8f\x01\xfe\x33 no sections\x00\x7f", 18),
                   {"has no [FileInfo] section"}},
         CheckCase{"utf16", std::string("\xff\xfe[\0F\0i\0l\0e\0I\0n\0f\0o\0]\0", 22), {"is UTF-16 text"}},
         CheckCase{"empty_list", kHeader, {"Images: the picture list is empty"}},
