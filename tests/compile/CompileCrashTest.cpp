@@ -146,7 +146,13 @@ TEST_F(CompileCrash, KilledAnywhereLeavesTheOldOrACompletePackage) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+    // Each round is a whole compile; under AddressSanitizer those are some ten times slower.
+#ifdef __SANITIZE_ADDRESS__
+    const int rounds = 8;
+#else
+    const int rounds = 30;
+#endif
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
         const size_t moment = std::uniform_int_distribution<size_t>(0, told)(random);
         SCOPED_TRACE("killed after " + std::to_string(moment) + " bytes of progress");
         const std::string before = Slurp(output);
