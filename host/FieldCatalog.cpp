@@ -272,15 +272,15 @@ bool WholeNumber(const std::string& text, int64_t& value) {
     return !text.empty() && ec == std::errc() && p == end;
 }
 
-std::string RangeText(const FieldSpec& spec) {
-    if (spec.Min == kAny && spec.Max == kAll) return "any whole number";
-    if (spec.Max == kAll) return std::to_string(spec.Min) + " or more";
-    return std::to_string(spec.Min) + " to " + std::to_string(spec.Max);
+std::string RangeText(const FieldSpec& desc) {
+    if (desc.Min == kAny && desc.Max == kAll) return "any whole number";
+    if (desc.Max == kAll) return std::to_string(desc.Min) + " or more";
+    return std::to_string(desc.Min) + " to " + std::to_string(desc.Max);
 }
 
-std::string NamesText(const FieldSpec& spec) {
+std::string NamesText(const FieldSpec& desc) {
     std::string out;
-    for (const NamedValue& n : spec.Names)
+    for (const NamedValue& n : desc.Names)
         out += (out.empty() ? "" : ", ") + std::to_string(n.Value) + " " + n.Name;
     return out;
 }
@@ -344,31 +344,31 @@ bool ParseBooleanValue(const std::string& text, const std::string& what) {
                                 "' is not yes or no (1, 0, true, false, yes, no, on, off)");
 }
 
-int32_t ParseNumberValue(const FieldSpec& spec, const std::string& text, const std::string& what) {
-    if (spec.Kind == K::Colour) return somnex::ParseTypedColour(text, what);
-    for (const NamedValue& n : spec.Names)
+int32_t ParseNumberValue(const FieldSpec& desc, const std::string& text, const std::string& what) {
+    if (desc.Kind == K::Colour) return somnex::ParseTypedColour(text, what);
+    for (const NamedValue& n : desc.Names)
         if (SameText(text, n.Name)) return n.Value;
     int64_t v = 0;
     if (!WholeNumber(text, v)) {
-        std::string names = NamesText(spec);
+        std::string names = NamesText(desc);
         throw std::invalid_argument(what + ": '" + text + "' is not a whole number" +
                                     (names.empty() ? "" : " or one of " + names));
     }
-    if (v < spec.Min || v > spec.Max) {
-        std::string names = NamesText(spec);
-        throw std::invalid_argument(what + ": " + text + " is out of range (" + RangeText(spec) +
+    if (v < desc.Min || v > desc.Max) {
+        std::string names = NamesText(desc);
+        throw std::invalid_argument(what + ": " + text + " is out of range (" + RangeText(desc) +
                                     (names.empty() ? "" : ": " + names) + ")");
     }
     return static_cast<int32_t>(v);
 }
 
-std::string NumberProblem(const FieldSpec& spec, int32_t value) {
-    if (spec.Kind != K::Number || (value >= spec.Min && value <= spec.Max)) return "";
-    return std::to_string(value) + " is out of range (" + RangeText(spec) + ")";
+std::string NumberProblem(const FieldSpec& desc, int32_t value) {
+    if (desc.Kind != K::Number || (value >= desc.Min && value <= desc.Max)) return "";
+    return std::to_string(value) + " is out of range (" + RangeText(desc) + ")";
 }
 
-std::string ParseTextValue(const FieldSpec& spec, const std::string& text, const std::string& what) {
-    switch (spec.Kind) {
+std::string ParseTextValue(const FieldSpec& desc, const std::string& text, const std::string& what) {
+    switch (desc.Kind) {
     case K::Font:
         return somnex::ParseTypedFont(text, what);
     case K::Effects: {
@@ -402,7 +402,7 @@ std::string ParseTextValue(const FieldSpec& spec, const std::string& text, const
     case K::File: {
         if (text.empty()) return "";
         std::string full = FromStartFolder(text);
-        std::string problem = FileProblem(spec.Kind, full);
+        std::string problem = FileProblem(desc.Kind, full);
         if (!problem.empty()) throw std::invalid_argument(what + ": '" + text + "': " + problem);
         return full;
     }
@@ -411,17 +411,17 @@ std::string ParseTextValue(const FieldSpec& spec, const std::string& text, const
     }
 }
 
-std::string TextProblem(const FieldSpec& spec, const std::string& value) {
-    switch (spec.Kind) {
+std::string TextProblem(const FieldSpec& desc, const std::string& value) {
+    switch (desc.Kind) {
     case K::Picture:
     case K::Sound:
     case K::Movie:
     case K::File:
-        return value.empty() ? "" : FileProblem(spec.Kind, value);
+        return value.empty() ? "" : FileProblem(desc.Kind, value);
     case K::Effects:
     case K::HexColour:
         try {
-            ParseTextValue(spec, value, "x");
+            ParseTextValue(desc, value, "x");
             return "";
         } catch (const std::invalid_argument& e) {
             return std::string(e.what()).substr(3);

@@ -50,16 +50,16 @@ const FieldSpec* FindField(std::string_view record, std::string_view field);
 // A field's value as a person wrote it, checked and brought into the form the project keeps.
 // Raises std::invalid_argument saying what is wrong; `what` names the field in that message.
 bool ParseBooleanValue(const std::string& text, const std::string& what);
-int32_t ParseNumberValue(const FieldSpec& spec, const std::string& text, const std::string& what);
+int32_t ParseNumberValue(const FieldSpec& desc, const std::string& text, const std::string& what);
 // Texts, fonts, effect lists, hexadecimal colours and files (made absolute against the folder the
 // command was started in and checked to be readable in their kind).
-std::string ParseTextValue(const FieldSpec& spec, const std::string& text, const std::string& what);
+std::string ParseTextValue(const FieldSpec& desc, const std::string& text, const std::string& what);
 
 // Empty when the stored number is one the field takes, else the reason.
-std::string NumberProblem(const FieldSpec& spec, int32_t value);
+std::string NumberProblem(const FieldSpec& desc, int32_t value);
 // Empty when a stored text is fine for its kind; for files: "not found", "permission denied", or
 // the reason the file cannot be played. Empty texts are fine (no file).
-std::string TextProblem(const FieldSpec& spec, const std::string& value);
+std::string TextProblem(const FieldSpec& desc, const std::string& value);
 
 // One line per field for `set --help`.
 std::string FieldHelp();

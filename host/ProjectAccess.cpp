@@ -135,15 +135,15 @@ bool SameName(std::string_view a, std::string_view b) {
 void AssignChecked(const FieldSpec&, bool& field, const std::string& text, const std::string& what) {
     field = ParseBooleanValue(text, what);
 }
-void AssignChecked(const FieldSpec& spec, int32_t& field, const std::string& text, const std::string& what) {
-    field = ParseNumberValue(spec, text, what);
+void AssignChecked(const FieldSpec& desc, int32_t& field, const std::string& text, const std::string& what) {
+    field = ParseNumberValue(desc, text, what);
 }
-void AssignChecked(const FieldSpec& spec, uint8_t& field, const std::string& text, const std::string& what) {
-    field = static_cast<uint8_t>(ParseNumberValue(spec, text, what));
+void AssignChecked(const FieldSpec& desc, uint8_t& field, const std::string& text, const std::string& what) {
+    field = static_cast<uint8_t>(ParseNumberValue(desc, text, what));
 }
-void AssignChecked(const FieldSpec& spec, BSTR& field, const std::string& text, const std::string& what) {
-    std::string value = ParseTextValue(spec, text, what);
-    if (spec.Kind == FieldKind::Text && (SameName(spec.Field, "Caption") || SameName(spec.Field, "Readme")))
+void AssignChecked(const FieldSpec& desc, BSTR& field, const std::string& text, const std::string& what) {
+    std::string value = ParseTextValue(desc, text, what);
+    if (desc.Kind == FieldKind::Text && (SameName(desc.Field, "Caption") || SameName(desc.Field, "Readme")))
         value = CrLf(value);
     Assign(field, value, what);
 }
@@ -153,17 +153,17 @@ void AssignChecked(const FieldSpec& spec, BSTR& field, const std::string& text, 
 template <class R>
 void AssignField(R& r, const std::string& record, const std::string& field, const std::string& value,
                  const std::string& what, const std::string& label = "") {
-    const FieldSpec* spec = FindField(record, field);
-    if (!spec) {
+    const FieldSpec* desc = FindField(record, field);
+    if (!desc) {
         std::string names;
         for (const FieldSpec& f : AllFields())
             if (record == f.Record && !f.ReadOnly) names += std::string(names.empty() ? "" : ", ") + f.Field;
         throw std::invalid_argument(what + " has no field '" + field + "' (fields: " + names + ")");
     }
-    if (spec->ReadOnly) throw std::invalid_argument(what + "." + spec->Field + " cannot be changed");
+    if (desc->ReadOnly) throw std::invalid_argument(what + "." + desc->Field + " cannot be changed");
     somnex::ForEachField(r, [&](const char* name, auto& target) {
-        if (std::string_view(name) == spec->Field)
-            AssignChecked(*spec, target, value, label.empty() ? what + "." + spec->Field : label);
+        if (std::string_view(name) == desc->Field)
+            AssignChecked(*desc, target, value, label.empty() ? what + "." + desc->Field : label);
     });
 }
 
@@ -543,9 +543,9 @@ void SetField(HostProject& project, const std::string& assignment) {
     }
     if (index >= 0 && SameName(list, "Music") && slideshow) {
         RequireEntry(index, project.Music.size(), "Music", "music files");
-        const FieldSpec* spec = FindField("Music", field);
-        if (!spec) throw std::invalid_argument(record + " has no field '" + field + "' (fields: FileName)");
-        project.Music[index] = ParseTextValue(*spec, value, record + ".FileName");
+        const FieldSpec* desc = FindField("Music", field);
+        if (!desc) throw std::invalid_argument(record + " has no field '" + field + "' (fields: FileName)");
+        project.Music[index] = ParseTextValue(*desc, value, record + ".FileName");
         if (project.Music[index].empty()) throw std::invalid_argument(record + ".FileName cannot be empty");
         return;
     }

@@ -27,16 +27,16 @@ template <class R>
 void CheckRecord(HostProject& p, const std::string& record, const R& r, const std::string& where,
                  std::vector<ProjectProblem>& out, bool entryOfList = false) {
     somnex::ForEachField(r, [&](const char* name, const auto& value) {
-        const FieldSpec* spec = FindField(record, name);
-        if (!spec) return;
+        const FieldSpec* desc = FindField(record, name);
+        if (!desc) return;
         const std::string place = where + "." + name;
         using T = std::decay_t<decltype(value)>;
         if constexpr (std::is_same_v<T, int32_t>) {
-            if (std::string why = NumberProblem(*spec, value); !why.empty()) out.push_back({place, why});
+            if (std::string why = NumberProblem(*desc, value); !why.empty()) out.push_back({place, why});
         } else if constexpr (std::is_same_v<T, BSTR>) {
             std::string text = Narrow(value);
             if (text.empty() || entryOfList || !FileInUse(p, record, name)) return;
-            FieldSpec kind = *spec;
+            FieldSpec kind = *desc;
             // A preview of type 0 is made from a picture.
             if (record == "InterfaceSetting" && p.InterfaceSetting->PreviewType == 0)
                 kind.Kind = FieldKind::Picture;
