@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (somnex::ParseTypedFont(font, "again") != font) std::abort();
     somnex::TFontInfo read;
     somnex::TextToFont(font, read);
-    if (somnex::FontToText(read, font.find("], [") != std::string::npos) != font) std::abort();
+    if (somnex::FontToText(read) != font) std::abort();
     return 0;
 }

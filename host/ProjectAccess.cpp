@@ -15,6 +15,7 @@
 #include "platform/com/InprocServer.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/text/AnsiText.h"
+#include "shared/ini/TypedText.h"
 #include "somnex/Somnex.h"
 
 namespace host {
@@ -142,7 +143,8 @@ void AssignChecked(const FieldSpec& desc, uint8_t& field, const std::string& tex
     field = static_cast<uint8_t>(ParseNumberValue(desc, text, what));
 }
 void AssignChecked(const FieldSpec& desc, BSTR& field, const std::string& text, const std::string& what) {
-    std::string value = ParseTextValue(desc, text, what);
+    std::string value = desc.Kind == FieldKind::Font ? somnex::ParseTypedFont(text, what, Narrow(field))
+                                                     : ParseTextValue(desc, text, what);
     if (desc.Kind == FieldKind::Text && (SameName(desc.Field, "Caption") || SameName(desc.Field, "Readme")))
         value = CrLf(value);
     Assign(field, value, what);

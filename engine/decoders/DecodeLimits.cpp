@@ -50,7 +50,8 @@ int64_t LibraryPixelBudget::Current() {
 
 void CheckLibraryPixelBudget(int64_t width, int64_t height, const std::string& what) {
     const int64_t budget = libraryBudget;
-    if (width > 0 && height > 0 && width * height > budget) {
+    // Divided, not multiplied: a header's sizes may overflow any product.
+    if (width > 0 && height > 0 && width > budget / height) {
         const std::string limit = budget % 1'000'000 == 0 ? std::to_string(budget / 1'000'000) + " megapixels"
                                                           : std::to_string(budget) + " pixels";
         FailDecode(what, "picture too large (" + std::to_string(width) + " x " + std::to_string(height) +

@@ -51,7 +51,7 @@ int32_t ParseTypedColour(const std::string& raw, const std::string& what) {
                                 "a decimal number)");
 }
 
-std::string ParseTypedFont(const std::string& raw, const std::string& what) {
+std::string ParseTypedFont(const std::string& raw, const std::string& what, const std::string& current) {
     std::string text = Trim(raw);
     if (text.empty()) return "";
     // Parts at the commas outside brackets and quotation marks.
@@ -109,8 +109,15 @@ std::string ParseTypedFont(const std::string& raw, const std::string& what) {
                                             "strikeout)");
         }
     }
-    if (parts.size() > 3) font.Color = ParseTypedColour(unwrap(parts[3], '[', ']'), what);
-    return FontToText(font, parts.size() > 3);
+    if (parts.size() > 3) {
+        font.Color = ParseTypedColour(unwrap(parts[3], '[', ']'), what);
+    } else if (!current.empty()) {
+        TFontInfo before;
+        TextToFont(current, before);
+        font.Color = before.Color;
+    }
+    // Always with the colour: a font text without one is read back without its styles.
+    return FontToText(font, true);
 }
 
 } // namespace somnex

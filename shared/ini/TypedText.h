@@ -10,7 +10,8 @@ namespace somnex {
 // red in the low byte. Raises std::invalid_argument naming `what`.
 int32_t ParseTypedColour(const std::string& text, const std::string& what);
 // "Arial, 24, [fsBold], [clYellow]" or the project file's own form; the project file's form out,
-// empty for an empty text. Raises std::invalid_argument naming `what`.
-std::string ParseTypedFont(const std::string& text, const std::string& what);
+// empty for an empty text. A font typed without a colour keeps the colour of `current`.
+// Raises std::invalid_argument naming `what`.
+std::string ParseTypedFont(const std::string& text, const std::string& what, const std::string& current = "");
 
 } // namespace somnex

@@ -219,6 +219,13 @@ TEST_F(HostProject, NewFitsPicturesAndSetReachesEveryEntryByNamesAndColours) {
     EXPECT_EQ(big.ImageSetting.SizeMode, 3);
     big.CloseProject();
 
+    // A font typed without a colour keeps the caption's colour, and its styles survive the engine's read.
+    ASSERT_EQ(Somnex({"set", project, "Image1.CaptionFont=Verdana, 30, [Bold]"}).status, 0);
+    ASSERT_TRUE(file.OpenProject(project));
+    file.ReadImage(1, second);
+    file.CloseProject();
+    EXPECT_EQ(second.CaptionFont, "\"Verdana\", 30, [Bold], [clYellow]");
+
     r = Somnex({"remove", project, "images", "0"});
     EXPECT_EQ(r.out, "removed picture 0 from " + project + "\n");
 }
@@ -355,7 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"GradientPastTwelve",
                  {"set", "@", "BackgroundSetting.GradientDirection=99"},
                  "out of range (0 to 12)"},
-        FailCase{"NegativeInterval", {"set", "@", "ImageSetting.Interval=-5"}, "-5 is out of range (0 or more)"},
+        FailCase{
+            "NegativeInterval", {"set", "@", "ImageSetting.Interval=-5"}, "-5 is out of range (0 or more)"},
         FailCase{"UnknownName", {"set", "@", "ImageSetting.SizeMode=huge"}, "0 fit, 1 stretch, 2 own"},
         FailCase{"NotAColour", {"set", "@", "Background.BackgroundColor=#12345"}, "is not a colour"},
         FailCase{"BadFontStyle",
