@@ -237,5 +237,48 @@ TEST_F(PlayerRun, UnderXvfbItDrawsIntoAnotherProgramsWindow) {
     }
 }
 
+// The XScreenSaver daemon itself runs the package as a hack: the line `install-screensaver` prints,
+// in a private ~/.xscreensaver, activated at once. The daemon refuses to run as root, so a root
+// test runs it as nobody.
+TEST_F(PlayerRun, TheXScreenSaverDaemonRunsThePackageAsAHack) {
+    for (const char* tool : {"/usr/bin/xvfb-run", "/usr/bin/xscreensaver", "/usr/bin/xscreensaver-command"})
+        if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+    const bool root = ::geteuid() == 0;
+    if (root && !fs::exists("/usr/sbin/runuser")) GTEST_SKIP() << "runuser is not installed";
+    const std::string package = Compile(Project({{Green}}));
+    // Everything the daemon's user needs to reach: the package, its home, the capture.
+    const fs::path home = fs::path(dir.Dir()) / "home";
+    fs::create_directories(home);
+    for (const fs::path& p : {fs::path(dir.Dir()), home, runtime})
+        fs::permissions(p, fs::perms::all, fs::perm_options::replace);
+    fs::permissions(package, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    const std::string capture = (home / "frame.png").string(), log = (home / "daemon.log").string();
+    std::ofstream(home / ".xscreensaver")
+        << "timeout: 0:30:00\nlock: False\nmode: one\nselected: 0\n"
+           "splash: False\nfade: False\nunfade: False\nprograms: \\\n"
+           "  \"show\" "
+        << package << " -root --seconds 1 --capture " << capture << " \\n\\\n\n";
+    const std::string as = root ? "runuser -u nobody -- " : "";
+    const std::string user =
+        as + "env HOME='" + home.string() + "' XDG_RUNTIME_DIR='" + runtime.string() + "' ";
+    // Waits for an outside daemon, with a deadline; the daemon is stopped on every path.
+    const std::string script = (home / "run.sh").string();
+    std::ofstream(script) << "set -u\n"
+                          << user << "xscreensaver -no-splash -verbose >'" << log << "' 2>&1 &\n"
+                          << "daemon=$!\ntrap 'kill $daemon 2>/dev/null; wait' EXIT\n"
+                          << "for i in $(seq 100); do " << user
+                          << "xscreensaver-command -activate >/dev/null 2>&1 && break; sleep 0.1; done\n"
+                          << "for i in $(seq 300); do [ -s '" << capture << "' ] && exit 0; sleep 0.1; done\n"
+                          << "exit 1\n";
+    HostRun r = hosttest::RunHost("xvfb-run", fs::path(dir.Dir()),
+                                  "-a -s '-screen 0 640x480x24 -ac' bash '" + script + "'");
+    ASSERT_EQ(r.status, 0) << somnex::test::ReadFile(log);
+    EXPECT_NE(somnex::test::ReadFile(log).find("show.scr"), std::string::npos);
+    QImage frame(QString::fromStdString(capture));
+    ASSERT_EQ(frame.size(), QSize(640, 480));
+    EXPECT_TRUE(Near(At(frame, 320, 240), Green)) << std::hex << At(frame, 320, 240);
+}
+
 } // namespace
 } // namespace playertest
