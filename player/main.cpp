@@ -101,11 +101,11 @@ int Play(const PlayerOptions& options, PackageShow& show) {
         auto form = std::make_unique<QtPreviewWindow>(events, report);
         form->SetPlacement(placement);
         if (!options.capture.empty())
-            form->OnTimeLimit = [form = form.get(), &options, &captureFailed, &placement] {
-                // Inside another program's window, what that window shows on the screen.
-                const QPixmap frame = placement.kind == TFormPlacement::Embedded && form->screen()
-                                          ? form->screen()->grabWindow(placement.parent)
-                                          : form->grab();
+            form->OnTimeLimit = [form = form.get(), &options, &captureFailed] {
+                // What the form draws, also inside another program's window: a grab of that window
+                // from the server can miss the form (a screen saver's window of another depth, or
+                // one the server does not keep), while the form's own rendering cannot.
+                const QPixmap frame = form->grab();
                 if (!frame.save(QString::fromLocal8Bit(options.capture.c_str()), "PNG")) {
                     captureFailed = true;
                     Fail(0, "cannot write the capture " + options.capture);
