@@ -3,8 +3,8 @@
 // when there is no display).
 #include "host/HostCommand.h"
 #include "host/ProjectAccess.h"
-#include "platform/fs/TempFolder.h"
 #include "host/ProjectCheck.h"
+#include "platform/fs/TempFolder.h"
 #include "somnex/Somnex.h"
 
 #include <algorithm>
@@ -88,7 +88,9 @@ int Compile(const Args& args) {
     std::vector<const char*> list;
     for (const std::string& p : params) list.push_back(p.c_str());
 
-    ProjectReport report = CheckProject(params[2]);
+    // Pictures are decoded by the build itself, which reports any that fail: a whole decode here
+    // as well would double the build's work.
+    ProjectReport report = CheckProject(params[2], CheckDepth::Header);
     for (const ProjectProblem& p : report.Problems)
         std::fprintf(stderr, "%s: %s\n", project.c_str(), ProblemLine(p).c_str());
     if (!report.IsProject) return kFailed;

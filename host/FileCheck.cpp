@@ -26,14 +26,17 @@ std::string AccessProblem(const std::string& path) {
 }
 } // namespace
 
-std::string FileProblem(FieldKind kind, const std::string& path) {
+std::string FileProblem(FieldKind kind, const std::string& path, CheckDepth depth) {
     std::string problem = AccessProblem(path);
     if (!problem.empty()) return problem;
     switch (kind) {
     case FieldKind::Picture:
         if (!somnex::IsPictureExtension(path)) return "not a picture format the engine reads";
         try {
-            somnex::LoadPicture(path);
+            if (depth == CheckDepth::Header)
+                somnex::CheckPictureHeader(path);
+            else
+                somnex::LoadPicture(path);
         } catch (const std::exception& e) {
             return e.what();
         }

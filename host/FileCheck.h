@@ -7,8 +7,12 @@
 
 namespace host {
 
+// How far a picture is read: whole, or (JPEG) only its header, when a decode follows anyway and
+// reports what the header could not show.
+enum class CheckDepth { Whole, Header };
+
 // Empty when fine, else the reason: "not found", "permission denied", "is a folder", or what the
 // picture loader or the media header check says.
-std::string FileProblem(FieldKind kind, const std::string& path);
+std::string FileProblem(FieldKind kind, const std::string& path, CheckDepth depth = CheckDepth::Whole);
 
 } // namespace host

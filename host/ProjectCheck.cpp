@@ -46,11 +46,12 @@ void CheckRecord(HostProject& p, const std::string& record, const R& r, const st
     });
 }
 
-void CheckPicture(const TImageRec& e, const std::string& where, std::vector<ProjectProblem>& out) {
+void CheckPicture(const TImageRec& e, const std::string& where, CheckDepth depth,
+                  std::vector<ProjectProblem>& out) {
     std::string file = Narrow(e.FileName);
     if (file.empty()) {
         out.push_back({where, "names no picture file", true});
-    } else if (std::string why = FileProblem(FieldKind::Picture, file); !why.empty()) {
+    } else if (std::string why = FileProblem(FieldKind::Picture, file, depth); !why.empty()) {
         out.push_back({where, "picture '" + file + "': " + why, true});
     }
     struct Extra {
@@ -63,7 +64,7 @@ void CheckPicture(const TImageRec& e, const std::string& where, std::vector<Proj
           Extra{"MaskFile", e.MaskFile, e.Transparent}, Extra{"LogoFile", e.LogoFile, e.LogoPos > 0}}) {
         std::string path = Narrow(x.Value);
         if (!x.Used || path.empty()) continue;
-        if (std::string why = FileProblem(FieldKind::Picture, path); !why.empty())
+        if (std::string why = FileProblem(FieldKind::Picture, path, depth); !why.empty())
             out.push_back({where + "." + x.Field, "'" + path + "': " + why});
     }
     std::string font = Narrow(e.CaptionFont);
@@ -88,7 +89,7 @@ std::string ProblemLine(const ProjectProblem& problem) {
     return problem.Where.empty() ? problem.Text : problem.Where + ": " + problem.Text;
 }
 
-ProjectReport CheckProject(const std::string& path) {
+ProjectReport CheckProject(const std::string& path, CheckDepth depth) {
     ProjectReport report;
     std::unique_ptr<HostProject> p;
     try {
@@ -119,7 +120,7 @@ ProjectReport CheckProject(const std::string& path) {
             const std::string where =
                 key + " (line " + std::to_string(LineOfKey(p->Path(), "Images", key)) + ")";
             CheckRecord(*p, "Image", *p->Images[i], where, out, true);
-            CheckPicture(*p->Images[i], where, out);
+            CheckPicture(*p->Images[i], where, depth, out);
         }
         const bool silent = p->MusicSetting->MuteSound || p->Music.empty();
         if (!p->MusicSetting->MuteSound) {

@@ -2,6 +2,8 @@
 // Everything wrong with a project that a person can fix before building it: files that are
 // missing, unreadable or not of their kind, values out of range, an empty list, entries the
 // engine cannot read, or a file that is no project at all.
+#include "host/FileCheck.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -22,7 +24,9 @@ struct ProjectReport {
     size_t EmptiedEntries() const;
 };
 
-ProjectReport CheckProject(const std::string& path);
+// With CheckDepth::Header, JPEG pictures are judged by their headers alone (a build decodes them
+// anyway and leaves out, with a warning, what fails then).
+ProjectReport CheckProject(const std::string& path, CheckDepth depth = CheckDepth::Whole);
 // "Where: text", or the text alone.
 std::string ProblemLine(const ProjectProblem& problem);
 

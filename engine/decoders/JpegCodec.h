@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,5 +37,9 @@ plat::Bitmap DecodeJpegFor(const uint8_t* data, size_t size, const std::string& 
 // full size.
 plat::Bitmap DecodeJpegScaled(const uint8_t* data, size_t size, const std::string& what, int minWidth,
                               int minHeight);
+
+// Reads a JPEG's header from the file's current position and raises EngineError naming `what`
+// when it is not a JPEG or its size is out of bounds; the picture's data is not decoded.
+void CheckJpegHeader(std::FILE* file, const std::string& what);
 
 } // namespace somnex

@@ -144,6 +144,23 @@ plat::Bitmap DecodeJpegFor(const uint8_t* data, size_t size, const std::string& 
     return std::move(out.Picture);
 }
 
+void CheckJpegHeader(std::FILE* file, const std::string& what) {
+    jpeg_decompress_struct cinfo;
+    JpegErrorJump jerr;
+    cinfo.err = InstallJpegErrors(jerr);
+    if (setjmp(jerr.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        FailDecode(what, jerr.message);
+    }
+    jpeg_create_decompress(&cinfo);
+    // Reads only up to the first scan, however large the file.
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    const int64_t w = cinfo.image_width, h = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    if (w * h > MaxJpegPixels || w > 65535 || h > 65535) FailDecode(what, "invalid picture size");
+}
+
 plat::Bitmap DecodeJpegScaled(const uint8_t* data, size_t size, const std::string& what, int minWidth,
                               int minHeight) {
     return DecodeJpegFor(data, size, what, JpegRequest{minWidth, minHeight, {}});

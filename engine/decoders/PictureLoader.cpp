@@ -2,14 +2,17 @@
 
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/decoders/Decoders.h"
+#include "engine/decoders/JpegCodec.h"
 
 #include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace somnex {
 
@@ -121,6 +124,18 @@ plat::Bitmap LoadPicture(const std::string& path) {
     if (!data.empty() && !in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size())))
         FailDecode(path, "cannot read the file");
     return DecodePicture(ext, data.data(), data.size(), path);
+}
+
+void CheckPictureHeader(const std::string& path) {
+    const std::string ext = std::filesystem::path(path).extension().string();
+    const Format* f = ext.size() < 2 ? nullptr : FindFormat(Lower(ext.substr(1)));
+    if (!f || f->decode != DecodeJpeg) {
+        LoadPicture(path);
+        return;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) FailDecode(path, "cannot open the file");
+    CheckJpegHeader(file.get(), path);
 }
 
 bool TryLoadPicture(const std::string& path, plat::Bitmap& out) {

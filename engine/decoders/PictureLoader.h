@@ -18,6 +18,10 @@ bool IsPictureExtension(const std::string& path);
 
 plat::Bitmap LoadPicture(const std::string& path);
 
+// Raises what LoadPicture would for a file that is not of its format, without decoding a JPEG's
+// picture data (other formats are decoded whole): for a quick look before the real decode.
+void CheckPictureHeader(const std::string& path);
+
 // Decodes a picture held in memory as the format of extension `ext` ("jpg", ".tga", ...).
 // `what` names the picture in error messages.
 plat::Bitmap DecodePicture(const std::string& ext, const uint8_t* data, size_t size, const std::string& what);

@@ -116,8 +116,8 @@ TEST_F(HostCompile, MusicThatIsNotMusicIsLeftOutWithAWarning) {
     std::string project = SlideshowProject({Picture("a.jpg")},
                                            {fifo, "/proc/self/environ", secret, "/dev/zero", Tune("x.wav")});
     fs::path output = dir / "show.scr";
-    HostRun r =
-        Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work) + " --force");
+    HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work) +
+                       " --force");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& f : {fifo, std::string("/proc/self/environ"), secret, std::string("/dev/zero")})
         EXPECT_NE(r.err.find("warning: music file \"" + f + "\" left out"), std::string::npos) << f << r.err;
@@ -145,6 +145,25 @@ TEST_F(HostCompile, ProblemsStopTheBuildUnlessForcedAndTheSummaryCountsEmptyEntr
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("with 1 problem; 1 entry was left empty"), std::string::npos) << r.out;
     EXPECT_EQ(ReadPackage(output.string()).size(), 4u);
+}
+
+// The check before a build reads JPEG headers only; a picture whose data is damaged is found by
+// the build's own decode, left out and named, and the rest is built.
+TEST_F(HostCompile, APictureDamagedPastItsHeaderIsLeftOutByTheBuildWithAWarning) {
+    const std::string damaged = Picture("damaged.jpg");
+    fs::resize_file(damaged, fs::file_size(damaged) - 40);
+    std::string project = SlideshowProject({Picture("a.jpg"), damaged}, {});
+    fs::path output = dir / "show.scr";
+    HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("warning: picture \"" + damaged + "\" left out"), std::string::npos) << r.err;
+    std::vector<Member> members = ReadPackage(output.string());
+    ASSERT_EQ(members.size(), 4u);
+    EXPECT_EQ(ReadTable(dir, members[2], "Images").size(), 1u);
+    // `check` itself decodes whole and names it.
+    r = Somnex("check " + Quoted(project));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE((r.out + r.err).find("damaged.jpg"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(HostCompile, WhatCannotBeBuiltAtAllIsSaidEvenWithForce) {

@@ -93,3 +93,40 @@ TEST(Malformed, HugeDeclaredSizesAreRefusedBeforeAllocating) {
     EXPECT_THROW(somnex::DecodePicture("psp", psp.v.data(), psp.v.size(), "x"), somnex::EngineError);
     EXPECT_THROW(somnex::DecodePicture("emf", psp.v.data(), psp.v.size(), "x"), somnex::EngineError);
 }
+
+// The quick look refuses what has no sound JPEG header, and leaves a damaged body to the decode.
+TEST(Malformed, AHeaderCheckRefusesBadHeadersAndLeavesDamagedDataToTheDecode) {
+    TempDir dir;
+    const std::vector<uint8_t> good = somnex::EncodeJpeg(plat::Bitmap(64, 48), 75);
+    std::vector<uint8_t> huge = good;
+    for (size_t i = 0; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 0xFF, huge[i + 6] = 0xDC, huge[i + 7] = 0xFF, huge[i + 8] = 0xDC;
+            break;
+        }
+    std::vector<uint8_t> cutBody(good.begin(), good.end() - 40);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool headerFine;
+    } cases[] = {
+        {"good.jpg", good, true},
+        {"cut.jpg", cutBody, true},
+        {"huge.jpg", huge, false},
+        {"empty.jpg", {}, false},
+        {"header-only.jpg", std::vector<uint8_t>(good.begin(), good.begin() + 20), false},
+        {"text.jpg", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}, false},
+        // Other formats are decoded whole.
+        {"cut.png", std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0}, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir / c.name;
+        WriteAll(path, c.bytes);
+        if (c.headerFine)
+            EXPECT_NO_THROW(somnex::CheckPictureHeader(path)) << c.name;
+        else
+            EXPECT_THROW(somnex::CheckPictureHeader(path), somnex::EngineError) << c.name;
+    }
+    EXPECT_THROW(somnex::CheckPictureHeader(dir / "missing.jpg"), somnex::EngineError);
+    EXPECT_THROW(somnex::LoadPicture(dir / "cut.jpg"), somnex::EngineError);
+}
