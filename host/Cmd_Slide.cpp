@@ -32,6 +32,7 @@ std::vector<std::string> SlideInputs(const std::string& project, int index) {
     std::vector<std::string> inputs = {project};
     const std::string here = plat::GetCurrentDir();
     somnex::TIniPCVProjectFile p;
+    p.PrivateWorkingCopy = true;
     if (p.OpenProject(project)) {
         if (index < p.GetListCount(somnex::TListKind::Images)) {
             somnex::TImageRec entry;
@@ -55,6 +56,7 @@ std::vector<std::string> SlideInputs(const std::string& project, int index) {
 // nothing is.
 std::string EntryProblem(const std::string& project, int index) {
     somnex::TIniPCVProjectFile p;
+    p.PrivateWorkingCopy = true;
     if (!p.OpenProject(project)) return "";
     struct Closer {
         somnex::TIniPCVProjectFile& p;

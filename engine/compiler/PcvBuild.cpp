@@ -25,6 +25,7 @@ TPcvBuild::~TPcvBuild() {
 
 void TPcvBuild::LoadProject(const std::string& FileName) {
     Project = std::make_unique<TIniPCVProjectFile>();
+    Project->PrivateWorkingCopy = true;
     if (!Project->OpenProject(FileName))
         throw EngineError("\"" + FileName + "\" is not a slideshow project.");
     FillEditorInfo(*Project);

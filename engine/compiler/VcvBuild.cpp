@@ -20,6 +20,7 @@ TVcvBuild::~TVcvBuild() {
 
 void TVcvBuild::LoadProject(const std::string& FileName) {
     Project = std::make_unique<TIniVCVProjectFile>();
+    Project->PrivateWorkingCopy = true;
     if (!Project->OpenProject(FileName)) throw EngineError("\"" + FileName + "\" is not a Flash project.");
     FillEditorInfo(*Project);
 }

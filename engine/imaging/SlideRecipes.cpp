@@ -83,6 +83,7 @@ bool PreparePreviewSlide(const TImageRec& entry, const TIniPCVProjectFile& proje
 plat::Bitmap PrepareProjectSlide(const std::string& projectPath, int32_t index, int32_t width,
                                  int32_t height) {
     TIniPCVProjectFile project;
+    project.PrivateWorkingCopy = true;
     if (!project.OpenProject(projectPath)) throw EngineError("Cannot open the project " + projectPath);
     struct Closer {
         TIniPCVProjectFile& p;

@@ -91,6 +91,7 @@ void TFrmPcvEnginePreview::FormCreate() {
 
 void TFrmPcvEnginePreview::LoadProject(const std::string& FileName) {
     Project = std::make_unique<TIniPCVProjectFile>();
+    Project->PrivateWorkingCopy = true;
     if (!Project->OpenProject(FileName))
         throw EngineError("\"" + FileName + "\" is not a slideshow project.");
     ChangeDisplayMode = DecideDisplayModeChange(messages_, RunMode, Project->BuildSetting.ImageWidth,

@@ -12,6 +12,7 @@ TFrmVcvEnginePreview::~TFrmVcvEnginePreview() {
 
 void TFrmVcvEnginePreview::LoadProject(const std::string& FileName) {
     Project = std::make_unique<TIniVCVProjectFile>();
+    Project->PrivateWorkingCopy = true;
     if (!Project->OpenProject(FileName)) throw EngineError("\"" + FileName + "\" is not a Flash project.");
     ThePreviewFlags().ExitOnKey = Project->ControlSetting.RestoreNormalKey;
     ThePreviewFlags().ExitOnMouse = Project->ControlSetting.RestoreMouse;

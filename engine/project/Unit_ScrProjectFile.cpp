@@ -3,6 +3,7 @@
 #include "brindlewood/EngineError.h"
 #include "engine/project/ProjectFileCopy.h"
 #include "engine/project/ProjectFileLock.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/path/Path.h"
 
 #include <cerrno>
@@ -29,6 +30,13 @@ bool CanMakeWorkingCopy(const std::string& Name) {
 
 bool TScrProjectFile::CreateBackup() {
     BackupFileName = FileName + ".~pp";
+    // A reader (a build, a preview) takes no lock, so it must never touch the working copy a
+    // writer may be editing: it reads its own copy, which the next reader removes if this process
+    // dies with it.
+    if (PrivateWorkingCopy) {
+        plat::RemoveStaleTemps(BackupFileName);
+        BackupFileName = plat::TempNameBeside(BackupFileName);
+    }
     return CopyProjectFile(FileName, BackupFileName, true);
 }
 

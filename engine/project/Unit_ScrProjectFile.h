@@ -40,6 +40,9 @@ public:
     /// until CloseProject, and raises when another writer keeps it longer than
     /// TProjectFileLock::Wait(). The engine's own readers (build, preview) take no lock.
     bool LockForWriting = false;
+    /// Set by the engine's readers: the working copy is a file of this process's own beside the
+    /// project, never the shared one a writer may be editing at the same time.
+    bool PrivateWorkingCopy = false;
 
     /// Copies the project file onto its working copy (replacing an older one).
     virtual bool CreateBackup();

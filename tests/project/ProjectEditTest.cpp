@@ -1,11 +1,13 @@
 // Editing a project safely: a refused open keeps the open project, one writer at a time per
 // project file, and list counts bounded by the entries present.
+#include "brindlewood/EngineError.h"
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "engine/project/Unit_IniVcvProjectFile.h"
-#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace somnex;
 using somnex::test::ReadFile;
@@ -71,9 +73,17 @@ TEST_F(ProjectEditTest, SecondWriterWaitsThenFailsAndChangesNothing) {
     EXPECT_TRUE(second.BackupFileName.empty());
     EXPECT_EQ(ReadFile(file), before);
     EXPECT_NE(ReadFile(first.BackupFileName).find("Name=First"), std::string::npos);
-    // Readers (a build, a preview) take no lock; reopening its own project never waits for itself.
+    // Readers (a build, a preview) take no lock and leave the writer's working copy alone;
+    // reopening its own project never waits for itself.
+    reader.PrivateWorkingCopy = true;
     EXPECT_TRUE(reader.OpenProject(file));
+    EXPECT_NE(reader.BackupFileName, first.BackupFileName);
+    EXPECT_EQ(reader.ScrInfo.Name, "Sea");
     reader.CloseProject();
+    EXPECT_NE(ReadFile(first.BackupFileName).find("Name=First"), std::string::npos);
+    ASSERT_TRUE(first.SaveProject(dir / "Saved.ini"));
+    EXPECT_NE(ReadFile(dir / "Saved.ini").find("Name=First"), std::string::npos);
+    std::filesystem::remove(dir / "Saved.ini");
     EXPECT_TRUE(first.OpenProject(file));
     first.CloseProject();
     EXPECT_TRUE(second.OpenProject(file));
