@@ -12,6 +12,9 @@
 #include "player/PrivateFolder.h"
 #include "player/RootWindow.h"
 #include "player/ShowInfo.h"
+#ifdef SOMNEX_CARRIES_RUFFLE
+#include "platform/movie/MovieServer.h"
+#endif
 
 #include <QApplication>
 #include <QPixmap>
@@ -133,6 +136,9 @@ int Play(const PlayerOptions& options, PackageShow& show) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef SOMNEX_CARRIES_RUFFLE
+    plat::movie_server::Carry(plat::CarriedRuffleFiles());
+#endif
     PlayerOptions options;
     try {
         options = ParsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -35,12 +35,51 @@ QByteArray TypeOf(const QString& name) {
     return "application/octet-stream";
 }
 
-QByteArray Response(int status, const QByteArray& type, const QByteArray& body, bool cacheable) {
+QByteArray Response(int status, const QByteArray& type, const QByteArray& body, bool cacheable,
+                    bool gzipped = false) {
     QByteArray head =
         "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found") + "\r\n";
     head += "Content-Type: " + type + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (gzipped) head += "Content-Encoding: gzip\r\n";
     head += cacheable ? "Cache-Control: max-age=86400\r\n" : "Cache-Control: no-store\r\n";
     return head + "Connection: close\r\n\r\n" + body;
+}
+
+std::span<const CarriedFile> carried;
+
+// The web view always accepts gzip, so a carried file goes out as it is stored.
+QByteArray CarriedResponse(const QString& name) {
+    for (const CarriedFile& f : carried)
+        if (name == QLatin1String(f.name))
+            return Response(200, TypeOf(name),
+                            QByteArray::fromRawData(reinterpret_cast<const char*>(f.gzip), f.end - f.gzip),
+                            true, true);
+    return Response(404, "text/plain", {}, false);
+}
+
+QString ModuleFolder() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&Start), &info) || !info.dli_fname) return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+bool HoldsEmulator(const QString& folder) {
+    return QFileInfo(folder + "/ruffle.js").isFile();
+}
+
+// The folder of the emulator's files, or empty when the carried copy (if any) is to be served.
+QString EmulatorFolder() {
+    const QString chosen = qEnvironmentVariable("SOMNEX_RUFFLE_DIR");
+    if (!chosen.isEmpty() && HoldsEmulator(chosen)) return QDir(chosen).absolutePath();
+    if (!carried.empty()) return {};
+    QStringList candidates;
+    if (const QString here = ModuleFolder(); !here.isEmpty()) candidates << here + "/ruffle";
+#ifdef SOMNEX_RUFFLE_BUILD_DIR
+    candidates << QStringLiteral(SOMNEX_RUFFLE_BUILD_DIR);
+#endif
+    for (const QString& c : candidates)
+        if (HoldsEmulator(c)) return QDir(c).absolutePath();
+    return {};
 }
 
 class LoopbackServer final : public QObject {
@@ -95,7 +134,8 @@ private:
         bool cacheable = true;
         if (name.startsWith("ruffle/") && !name.mid(7).contains('/')) {
             const QString folder = EmulatorFolder();
-            if (!folder.isEmpty()) file = folder + "/" + name.mid(7);
+            if (folder.isEmpty()) return CarriedResponse(name.mid(7));
+            file = folder + "/" + name.mid(7);
         } else if (name.startsWith("movie/")) {
             auto it = movies_.find(QFileInfo(name).completeBaseName());
             if (it != movies_.end()) file = it->second;
@@ -113,15 +153,13 @@ private:
     std::map<QTcpSocket*, QByteArray> heads_;
 };
 
-QString ModuleFolder() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&Start), &info) || !info.dli_fname) return {};
-    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
 QPointer<LoopbackServer> server;
 
 } // namespace
+
+void Carry(std::span<const CarriedFile> files) {
+    carried = files;
+}
 
 bool Start() {
     if (server) return true;
@@ -135,17 +173,8 @@ bool Start() {
     return true;
 }
 
-QString EmulatorFolder() {
-    QStringList candidates;
-    if (!qEnvironmentVariableIsEmpty("SOMNEX_RUFFLE_DIR"))
-        candidates << qEnvironmentVariable("SOMNEX_RUFFLE_DIR");
-    if (const QString here = ModuleFolder(); !here.isEmpty()) candidates << here + "/ruffle";
-#ifdef SOMNEX_RUFFLE_BUILD_DIR
-    candidates << QStringLiteral(SOMNEX_RUFFLE_BUILD_DIR);
-#endif
-    for (const QString& c : candidates)
-        if (QFileInfo(c + "/ruffle.js").isFile()) return QDir(c).absolutePath();
-    return {};
+bool HaveEmulator() {
+    return !carried.empty() || !EmulatorFolder().isEmpty();
 }
 
 QUrl PageUrl() {

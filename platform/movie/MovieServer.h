@@ -2,17 +2,23 @@
 // The loopback HTTP server the SWF player's page is loaded from: it serves the page, the
 // emulator's own files and the movies offered to it, under a secret path, and nothing else.
 // Started on first use, it lives as long as the application object.
+#include "platform/movie/CarriedRuffle.h"
+
 #include <QString>
 #include <QUrl>
 
+#include <span>
 #include <string>
 
 namespace plat::movie_server {
 
+// Serves the emulator from Files, kept for the life of the program, instead of an installed
+// copy; the folder named by SOMNEX_RUFFLE_DIR still comes first, and no other folder is looked at.
+void Carry(std::span<const CarriedFile> Files);
 // False when the server cannot listen.
 bool Start();
-// The folder of the emulator's files, or empty when they are not installed.
-QString EmulatorFolder();
+// True when there are emulator files to serve.
+bool HaveEmulator();
 // The page that plays one movie.
 QUrl PageUrl();
 // Serves File under a new name until Withdraw; the movie's URL.

@@ -266,8 +266,7 @@ public:
         started_ = true;
         const SwfInfo check = CheckSwfFile(file);
         if (!check.Problem.empty()) return FailLater(QString::fromStdString(check.Problem));
-        if (movie_server::EmulatorFolder().isEmpty())
-            return FailLater("the SWF emulator's files are not installed");
+        if (!movie_server::HaveEmulator()) return FailLater("the SWF emulator's files are not installed");
         if (!movie_server::Start())
             return FailLater("the movie server cannot listen on the loopback address");
         movieUrl_ = movie_server::Offer(file);
@@ -447,7 +446,7 @@ MovieControlFactory RuffleMovieControls() {
 }
 
 bool HaveSwfPlayer() {
-    return !movie_server::EmulatorFolder().isEmpty();
+    return movie_server::HaveEmulator();
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 // The packaged player as a person runs it: `./show.scr` headless, with --seconds and --capture.
 #include "tests/player/PlayerFixture.h"
 #include "tests/preview/SolidAvi.h"
+#include "tests/preview/SwfWriter.h"
 
 #include <QImage>
 
@@ -205,6 +206,53 @@ TEST_F(PlayerRun, ACopyInAFreshFolderPlaysWithoutTheBuildTree) {
     HostRun libs = hosttest::RunHost("ldd", fs::path(dir.Dir()), "'" + (fresh / "copy.scr").string() + "'");
     EXPECT_EQ(libs.out.find("not found"), std::string::npos) << libs.out;
     EXPECT_EQ(libs.out.find(SOMNEX_BUILD_DIR), std::string::npos) << libs.out;
+}
+
+// The emulator travels inside the player: an SWF package copied to a fresh folder plays there,
+// and the player never reads this build (strace names every file it or its web engine touches).
+TEST_F(PlayerRun, AnSwfPackagePlaysWithTheEmulatorThePlayerCarries) {
+#ifdef SOMNEX_NO_SWF_PLAYER
+    GTEST_SKIP() << "this build has no SWF player (no Qt WebEngine)";
+#endif
+    // Blue background, red left half: in the 800 x 600 window the left half is red.
+    const std::string movie = dir / "half.swf";
+    somnex::test::WriteFile(movie,
+                            somnex::test::SwfMovie(160, 120, 10, 0x0000FF, {{0, 0, 80, 120, 0xFF0000}}));
+    const std::string package = Compile(FlashProject({movie}), "movies.scr");
+    const fs::path fresh = fs::path(dir.Dir()) / "elsewhere";
+    fs::create_directories(fresh / "home");
+    fs::copy_file(package, fresh / "copy.scr");
+    fs::permissions(fresh / "copy.scr", fs::perms::owner_exec, fs::perm_options::add);
+    const std::string capture = (fresh / "frame.png").string(), trace = (fresh / "files.trace").string();
+    const bool traced = fs::exists("/usr/bin/strace");
+    HostRun r = hosttest::RunHost(
+        "env", fs::path(dir.Dir()),
+        "-i PATH=/usr/bin:/bin HOME='" + (fresh / "home").string() + "' QT_QPA_PLATFORM=offscreen " +
+            (traced ? "/usr/bin/strace -f -qq -e trace=%file -o '" + trace + "' " : "") + "'" +
+            (fresh / "copy.scr").string() + "' --window --seconds 10 --capture '" + capture + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage frame(QString::fromStdString(capture));
+    ASSERT_EQ(frame.size(), QSize(800, 600));
+    EXPECT_TRUE(Near(At(frame, 200, 300), plat::MakeColor(255, 0, 0))) << std::hex << At(frame, 200, 300);
+    EXPECT_TRUE(Near(At(frame, 600, 300), plat::MakeColor(0, 0, 255))) << std::hex << At(frame, 600, 300);
+    if (!traced) GTEST_SKIP() << "strace is not installed: not checked that the build stays unread";
+    std::ifstream in(trace);
+    std::string line;
+    bool sawThePackage = false;
+    while (std::getline(in, line)) {
+        sawThePackage = sawThePackage || line.find("copy.scr") != std::string::npos;
+        EXPECT_EQ(line.find(SOMNEX_BUILD_DIR), std::string::npos) << line;
+        EXPECT_EQ(line.find("ruffle.js"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(sawThePackage) << "the trace is not of the player's run";
+}
+
+// The player is packed into every package.
+TEST_F(PlayerRun, TheStrippedPlayerIsUnderTenMegabytes) {
+    const std::string copy = dir / "player";
+    HostRun r = hosttest::RunHost("strip", fs::path(dir.Dir()), "-o '" + copy + "' '" SOMNEX_PLAYER_PATH "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(fs::file_size(copy), 10'000'000u);
 }
 
 } // namespace
