@@ -4,9 +4,9 @@
 #include "host/FileCheck.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
+#include "host/ProjectAccess.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
-#include "host/ProjectAccess.h"
 #include "shared/ini/IniFileEx.h"
 
 #include <cstdio>
@@ -73,8 +73,22 @@ std::string EntryProblem(const std::string& project, int index) {
                " of the picture list: " + e.what();
     }
     if (entry.FileName.empty()) return key + " names no picture file";
-    const std::string why = FileProblem(FieldKind::Picture, entry.FileName);
-    return why.empty() ? "" : "'" + entry.FileName + "': " + why;
+    const struct {
+        const std::string& File;
+        bool Used;
+        FieldKind Kind;
+    } files[] = {{entry.FileName, true, FieldKind::Picture},
+                 {entry.OverlayFile, entry.OverlayMode != 0, FieldKind::Picture},
+                 {entry.MaskFile, entry.Transparent, FieldKind::Picture},
+                 {entry.LogoFile, entry.LogoPos > 0, FieldKind::Bitmap}};
+    // A missing overlay, mask or logo is simply not drawn; one that is there but unreadable
+    // makes the preparation fail.
+    std::error_code ec;
+    for (const auto& f : files)
+        if (f.Used && !f.File.empty() && (&f == files || fs::exists(f.File, ec)))
+            if (const std::string why = FileProblem(f.Kind, f.File); !why.empty())
+                return "'" + f.File + "': " + why;
+    return "";
 }
 
 int Slide(const Args& args) {

@@ -228,7 +228,13 @@ std::vector<FieldSpec> MakeFields() {
         {"Image", "MaskFile", K::Picture, 0, 0, {}, "mask picture for the blend"},
         {"Image", "Opacity", K::Number, 0, 255, {}, "blend level: 0 background only, 255 picture"},
         {"Image", "LogoPos", K::Number, 0, 10, Grid(), "where the logo goes"},
-        {"Image", "LogoFile", K::Picture, 0, 0, {}, "logo picture; its corner colour is transparent"},
+        {"Image",
+         "LogoFile",
+         K::Bitmap,
+         0,
+         0,
+         {},
+         "logo, a Windows bitmap (.bmp); its corner colour is transparent"},
         {"Image", "LogoAlpha", K::Number, 0, 255, {}, "logo blend level"},
         {"Image", "LogoTransform", K::Number, -1, 4, transform, "logo rotation or mirror"},
         {"Image", "Interval", K::Number, 0, kAll, {{"project", 0}}, "seconds this picture stays"},
@@ -299,6 +305,8 @@ const char* KindText(FieldKind kind) {
         return "font";
     case K::Picture:
         return "picture file";
+    case K::Bitmap:
+        return "bitmap file (.bmp)";
     case K::Sound:
         return "music file";
     case K::Movie:
@@ -397,6 +405,7 @@ std::string ParseTextValue(const FieldSpec& desc, const std::string& text, const
         return hex;
     }
     case K::Picture:
+    case K::Bitmap:
     case K::Sound:
     case K::Movie:
     case K::File: {
@@ -414,6 +423,7 @@ std::string ParseTextValue(const FieldSpec& desc, const std::string& text, const
 std::string TextProblem(const FieldSpec& desc, const std::string& value) {
     switch (desc.Kind) {
     case K::Picture:
+    case K::Bitmap:
     case K::Sound:
     case K::Movie:
     case K::File:

@@ -16,6 +16,7 @@ enum class FieldKind {
     Text,     // any text
     Font,     // caption font: name, size, [styles], [colour]
     Picture,  // a file the picture loader reads
+    Bitmap,   // a Windows bitmap file (.bmp), which is all the engine reads for some pictures
     Sound,    // a music or sound file
     Movie,    // a movie file
     File,     // any existing file

@@ -2,6 +2,7 @@
 
 #include "engine/decoders/PictureLoader.h"
 #include "platform/media/MediaSniff.h"
+#include "platform/raster/BitmapFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +38,13 @@ std::string FileProblem(FieldKind kind, const std::string& path, CheckDepth dept
                 somnex::CheckPictureHeader(path);
             else
                 somnex::LoadPicture(path);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    case FieldKind::Bitmap:
+        try {
+            plat::LoadBitmapFile(path);
         } catch (const std::exception& e) {
             return e.what();
         }

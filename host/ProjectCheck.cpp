@@ -58,13 +58,14 @@ void CheckPicture(const TImageRec& e, const std::string& where, CheckDepth depth
         const char* Field;
         BSTR Value;
         bool Used;
+        FieldKind Kind;
     };
-    for (const Extra& x :
-         {Extra{"OverlayFile", e.OverlayFile, e.OverlayMode != 0},
-          Extra{"MaskFile", e.MaskFile, e.Transparent}, Extra{"LogoFile", e.LogoFile, e.LogoPos > 0}}) {
+    for (const Extra& x : {Extra{"OverlayFile", e.OverlayFile, e.OverlayMode != 0, FieldKind::Picture},
+                           Extra{"MaskFile", e.MaskFile, e.Transparent, FieldKind::Picture},
+                           Extra{"LogoFile", e.LogoFile, e.LogoPos > 0, FieldKind::Bitmap}}) {
         std::string path = Narrow(x.Value);
         if (!x.Used || path.empty()) continue;
-        if (std::string why = FileProblem(FieldKind::Picture, path, depth); !why.empty())
+        if (std::string why = FileProblem(x.Kind, path, depth); !why.empty())
             out.push_back({where + "." + x.Field, "'" + path + "': " + why});
     }
     std::string font = Narrow(e.CaptionFont);

@@ -70,12 +70,16 @@ protected:
         ASSERT_TRUE(p.NewProject(File("show.pcv")));
         p.BuildSetting = {320, 240, 90, false};
         p.WriteProject();
-        TImageRec sea, broken;
+        TImageRec sea, broken, pngLogo;
         sea.FileName = File("sea.jpg");
         broken.FileName = File("broken.jpg");
+        pngLogo.FileName = File("a.png");
+        pngLogo.LogoFile = File("b.png");
+        pngLogo.LogoPos = 3;
         p.WriteImage(0, sea);
         p.WriteImage(1, broken);
-        p.SetListCount(somnex::TListKind::Images, 2);
+        p.WriteImage(2, pngLogo);
+        p.SetListCount(somnex::TListKind::Images, 3);
         p.CloseProject();
         fixture = NamesIn(dir);
     }
@@ -193,9 +197,10 @@ TEST_F(HostPicturesTest, BadInputFailsWithAMessageAndLeavesNothing) {
         {"gradients --sheet out.png --colour red", "--colour"},
         {"slide missing.pcv 0 -o out.png", "missing.pcv"},
         {"slide notes.txt 0 -o out.png", "not a slideshow project"},
-        {"slide show.pcv 2 -o out.png", "no picture 2"},
+        {"slide show.pcv 3 -o out.png", "no picture 3"},
         {"slide show.pcv -1 -o out.png", "INDEX"},
-        {"slide show.pcv 1 -o out.png", "could not be prepared"},
+        {"slide show.pcv 1 -o out.png", "could not be prepared: '" + File("broken.jpg") + "': Cannot read"},
+        {"slide show.pcv 2 -o out.png", "b.png': Invalid bitmap file"},
         {"slide show.pcv 0", "-o"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "tests/projobj/ProjectFixture.h"
 
@@ -336,6 +338,7 @@ TEST_P(FailedCommand, ReportsWhyAndLeavesTheProjectAsItWas) {
     ASSERT_EQ(Somnex({"add-picture", project, Picture("a.bmp")}).status, 0);
     Touch("notes.txt", "just notes\n");
     Touch("broken.jpg", "not a picture at all");
+    ASSERT_EQ(std::system(("gm convert -size 4x4 xc:red 'PNG:" + dir + "logo.png'").c_str()), 0);
     const std::string before = ReadFile(project), listing = Listing();
 
     std::vector<std::string> args;
@@ -373,7 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"set", "@", "Image1.Caption=x"},
                  "there is no Image1: this project has 1 pictures"},
         FailCase{"NoMusicEntry", {"set", "@", "Music0.FileName=%a.bmp"}, "there is no Music0"},
-        FailCase{"LogoNotAPicture", {"set", "@", "Image0.LogoFile=%notes.txt"}, "not a picture format"},
+        FailCase{"LogoNotABitmap", {"set", "@", "Image0.LogoFile=%notes.txt"}, "Invalid bitmap file"},
+        // The engine draws logos from Windows bitmaps only; a PNG logo would lose the whole slide.
+        FailCase{"PngLogo", {"set", "@", "Image0.LogoFile=%logo.png"}, "logo.png': Invalid bitmap file"},
         FailCase{"OneBadOfTwo",
                  {"set", "@", "ImageSetting.Interval=8", "BuildSetting.Compress=maybe"},
                  "not yes or no"},
