@@ -14,6 +14,19 @@ struct TScreenSaverFlash {
     std::string DefBackgroundColor;
 };
 
+template <>
+struct TRecordTable<TScreenSaverFlash> {
+    using R = TScreenSaverFlash;
+    static constexpr const char* Section = "FlashSetting";
+    static constexpr bool OnlyWhenOn = false;
+    static constexpr TField<R> Fields[] = {
+        IntField("OrderMode", &R::OrderMode, 0),
+        IntField("ScaleMode", &R::ScaleMode, 0),
+        IntField("Quality", &R::Quality, 1),
+        TextField("DefBackgroundColor", &R::DefBackgroundColor, "000000"),
+    };
+};
+
 /// One movie: the host's label and the full path of its file.
 struct TFlashRec {
     std::string Name;
@@ -35,6 +48,7 @@ public:
 
     void ReadSettings() override;
     void WriteSettings() override;
+    void DefaultSettings() override;
 };
 
 } // namespace somnex
