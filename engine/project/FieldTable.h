@@ -1,8 +1,7 @@
 #pragma once
-// A settings record as a table: one row per field with its key, kind and default, so reading,
-// writing and defaulting a record are loops over the rows instead of one hand-written line per
-// field in every place. TRecordTable<R> (specialised beside each record) names the section and
-// lists the rows in the order the fields are written.
+// A settings record as a table of its fields (key, kind, default), so that reading, writing and
+// defaulting it are loops over one list. TRecordTable<R>, specialised beside each record, names
+// its section and lists the fields in the order they are written: that order is the file's.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -50,13 +49,18 @@ constexpr TField<R> Base64Field(const char* Key, std::string R::*Member) {
     return {Key, TFieldKind::Base64, nullptr, nullptr, Member, 0, ""};
 }
 
-// Specialised for every settings record with:
+// Specialised for every settings record, deriving from TTableBase, with:
 //   static constexpr const char* Section;
-//   static constexpr bool OnlyWhenOn;  // written only while the first (Boolean) field is set,
-//                                      // else the whole section is erased
 //   static constexpr TField<R> Fields[];
 template <class R>
 struct TRecordTable;
+
+template <class Record>
+struct TTableBase {
+    using R = Record;
+    // True: the section is written only while the first (Boolean) field is set, else erased.
+    static constexpr bool OnlyWhenOn = false;
+};
 
 // Calls visit(member, default) with the field's member in `r` (an R or a const R), by kind.
 template <class R, class Record, class Visit>

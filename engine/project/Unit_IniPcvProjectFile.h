@@ -79,10 +79,8 @@ struct TImageRec {
 };
 
 template <>
-struct TRecordTable<TSplashScreen> {
-    using R = TSplashScreen;
+struct TRecordTable<TSplashScreen> : TTableBase<TSplashScreen> {
     static constexpr const char* Section = "SplashScreen";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         BoolField("UseSplashScreen", &R::UseSplashScreen, false),
         PathField("SplashScreen", &R::SplashScreen),
@@ -93,10 +91,8 @@ struct TRecordTable<TSplashScreen> {
 };
 
 template <>
-struct TRecordTable<TImageSetting> {
-    using R = TImageSetting;
+struct TRecordTable<TImageSetting> : TTableBase<TImageSetting> {
     static constexpr const char* Section = "ImageSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         IntField("OrderMode", &R::OrderMode, 0),
         IntField("IntervalMode", &R::IntervalMode, 0),
@@ -109,10 +105,8 @@ struct TRecordTable<TImageSetting> {
 };
 
 template <>
-struct TRecordTable<TMusicSetting> {
-    using R = TMusicSetting;
+struct TRecordTable<TMusicSetting> : TTableBase<TMusicSetting> {
     static constexpr const char* Section = "MusicSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         BoolField("MuteSound", &R::MuteSound, false),
         IntField("PlayMode", &R::PlayMode, 0),
@@ -123,10 +117,8 @@ struct TRecordTable<TMusicSetting> {
 };
 
 template <>
-struct TRecordTable<TScreenSaverBackground> {
-    using R = TScreenSaverBackground;
+struct TRecordTable<TScreenSaverBackground> : TTableBase<TScreenSaverBackground> {
     static constexpr const char* Section = "BackgroundSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         IntField("BackgroundMode", &R::BackgroundMode, 2),
         IntField("BackgroundColor", &R::BackgroundColor, 0),
@@ -139,10 +131,8 @@ struct TRecordTable<TScreenSaverBackground> {
 };
 
 template <>
-struct TRecordTable<TScreensaverEffect> {
-    using R = TScreensaverEffect;
+struct TRecordTable<TScreensaverEffect> : TTableBase<TScreensaverEffect> {
     static constexpr const char* Section = "EffectSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         IntField("EffectMode", &R::EffectMode, 1),    TextField("CustomEffect", &R::CustomEffect, ""),
         IntField("OrderMode", &R::OrderMode, 1),      IntField("EffectStep", &R::EffectStep, 4),
@@ -151,10 +141,8 @@ struct TRecordTable<TScreensaverEffect> {
 };
 
 template <>
-struct TRecordTable<TBuildSetting> {
-    using R = TBuildSetting;
+struct TRecordTable<TBuildSetting> : TTableBase<TBuildSetting> {
     static constexpr const char* Section = "BuildSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         IntField("ImageWidth", &R::ImageWidth, 800),
         IntField("ImageHeight", &R::ImageHeight, 600),

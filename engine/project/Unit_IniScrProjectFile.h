@@ -50,10 +50,8 @@ struct TPlayerLogo {
 };
 
 template <>
-struct TRecordTable<TScrInfo> {
-    using R = TScrInfo;
+struct TRecordTable<TScrInfo> : TTableBase<TScrInfo> {
     static constexpr const char* Section = "Basic";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         TextField("Name", &R::Name, "Untitled"), TextField("Copyright", &R::Copyright, ""),
         TextField("Author", &R::Author, ""),     PathField("AuthorPhoto", &R::AuthorPhoto),
@@ -63,10 +61,8 @@ struct TRecordTable<TScrInfo> {
 };
 
 template <>
-struct TRecordTable<TControlSetting> {
-    using R = TControlSetting;
+struct TRecordTable<TControlSetting> : TTableBase<TControlSetting> {
     static constexpr const char* Section = "ControlSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         BoolField("ShowMouseCursor", &R::ShowMouseCursor, false),
         BoolField("AllowMouseEvent", &R::AllowMouseEvent, false),
@@ -81,10 +77,8 @@ struct TRecordTable<TControlSetting> {
 };
 
 template <>
-struct TRecordTable<TScreenSaverInterface> {
-    using R = TScreenSaverInterface;
+struct TRecordTable<TScreenSaverInterface> : TTableBase<TScreenSaverInterface> {
     static constexpr const char* Section = "InterfaceSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         TextField("Icon", &R::Icon, ""),
         BoolField("UsePreview", &R::UsePreview, false),
@@ -96,8 +90,7 @@ struct TRecordTable<TScreenSaverInterface> {
 };
 
 template <>
-struct TRecordTable<TInternetBanner> {
-    using R = TInternetBanner;
+struct TRecordTable<TInternetBanner> : TTableBase<TInternetBanner> {
     static constexpr const char* Section = "InternetBanner";
     static constexpr bool OnlyWhenOn = true;
     static constexpr TField<R> Fields[] = {
@@ -109,8 +102,7 @@ struct TRecordTable<TInternetBanner> {
 };
 
 template <>
-struct TRecordTable<TPlayerLogo> {
-    using R = TPlayerLogo;
+struct TRecordTable<TPlayerLogo> : TTableBase<TPlayerLogo> {
     static constexpr const char* Section = "PlayerLogoSetting";
     static constexpr bool OnlyWhenOn = true;
     static constexpr TField<R> Fields[] = {
@@ -199,6 +191,8 @@ void TIniScrProject::ReadRecord(R& Record) const {
 template <class R>
 void TIniScrProject::WriteRecord(const R& Record) {
     using T = TRecordTable<R>;
+    static_assert(!T::OnlyWhenOn || T::Fields[0].Kind == TFieldKind::Bool,
+                  "the first field switches the section");
     if (T::OnlyWhenOn && !(Record.*T::Fields[0].Flag)) {
         Ini().EraseSection(T::Section);
         return;

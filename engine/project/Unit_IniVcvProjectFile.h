@@ -15,10 +15,8 @@ struct TScreenSaverFlash {
 };
 
 template <>
-struct TRecordTable<TScreenSaverFlash> {
-    using R = TScreenSaverFlash;
+struct TRecordTable<TScreenSaverFlash> : TTableBase<TScreenSaverFlash> {
     static constexpr const char* Section = "FlashSetting";
-    static constexpr bool OnlyWhenOn = false;
     static constexpr TField<R> Fields[] = {
         IntField("OrderMode", &R::OrderMode, 0),
         IntField("ScaleMode", &R::ScaleMode, 0),
