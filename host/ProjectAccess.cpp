@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/project/Com_IniScrProject.h"
 #include "host/FieldCatalog.h"
 #include "platform/com/InprocServer.h"
 #include "platform/fs/AtomicFile.h"
@@ -27,6 +28,12 @@ namespace {
 // Versions below this split picture lines at "|", but WriteProject labels the file "2.0": lines
 // written in the same session would not read back, so such projects are not edited in place.
 constexpr const char* kOldestEditableVersion = "1.4";
+
+// The engine's defaults of a settings record, in the form the project object exchanges.
+template <class EngineRecord, class Wire>
+void Default(somnex::Record<Wire>& record) {
+    somnex::ToCom(somnex::DefaultRecord<EngineRecord>(), record.Out());
+}
 
 const char* EditorOf(ProjectKind kind) {
     return kind == ProjectKind::Slideshow ? "Pictavio" : "Vectavio";
@@ -374,31 +381,17 @@ void HostProject::Create(ProjectKind kind, const std::string& path, const std::s
 
 void HostProject::SetDefaults() {
     // What the file format reads for a missing key, so a new project plays as a default one.
-    ControlSetting->UseSetting = true;
-    ControlSetting->RestoreMouse = true;
-    ControlSetting->RestoreNormalKey = true;
-    ControlSetting->MouseSensitvity = 40;
-    PlayerLogo->OnClickMode = -1;
-    SplashScreen->SplashTransformID = 118;
-    SplashScreen->SplashScreenInterval = 2;
-    ImageSetting->Interval = 5;
-    ImageSetting->SizeMode = 2;
-    ImageSetting->CaptionPos = 3;
-    MusicSetting->IsLoop = true;
-    MusicSetting->Pause = 5;
-    Background->BackgroundMode = 2;
-    Background->GradientDirection = 2;
-    Background->GradientColor_02 = 16744576;
-    Effect->EffectMode = 1;
-    Effect->OrderMode = 1;
-    Effect->EffectStep = 4;
-    Effect->EffectDelay = 40;
-    BuildSetting->ImageWidth = 800;
-    BuildSetting->ImageHeight = 600;
-    BuildSetting->ImageQuality = 80;
-    BuildSetting->Compress = true;
-    FlashSetting->Quality = 1;
-    Assign(FlashSetting->DefBackgroundColor, "000000", "");
+    Default<somnex::TControlSetting>(ControlSetting);
+    Default<somnex::TScreenSaverInterface>(InterfaceSetting);
+    Default<somnex::TInternetBanner>(InternetBanner);
+    Default<somnex::TPlayerLogo>(PlayerLogo);
+    Default<somnex::TSplashScreen>(SplashScreen);
+    Default<somnex::TImageSetting>(ImageSetting);
+    Default<somnex::TMusicSetting>(MusicSetting);
+    Default<somnex::TScreenSaverBackground>(Background);
+    Default<somnex::TScreensaverEffect>(Effect);
+    Default<somnex::TBuildSetting>(BuildSetting);
+    Default<somnex::TScreenSaverFlash>(FlashSetting);
 }
 
 void HostProject::ReadAll(bool tolerant) {

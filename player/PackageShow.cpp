@@ -1,6 +1,7 @@
 #include "player/PackageShow.h"
 
 #include "engine/compiler/PackageFile.h"
+#include "engine/compiler/ParamsTables.h"
 #include "platform/fs/FileSystem.h"
 
 #include <charconv>
@@ -161,13 +162,7 @@ void PackageShow::readCommon(somnex::TTinyDBParams& S, somnex::TScrBaseParamsFil
     Into.EditorInfo.CanModifyParams = S.ReadBool("Version", "CanModifyParams", false);
     Into.EditorInfo.Editor = S.ReadString("Version", "Editor", "");
     Into.EditorInfo.Version = S.ReadString("Version", "Version", "");
-    somnex::TScrInfo& info = Into.ScrInfo;
-    info.Name = S.ReadString("Basic", "Name", "");
-    info.Author = S.ReadString("Basic", "Author", "");
-    info.Copyright = S.ReadString("Basic", "Copyright", "");
-    info.Web = S.ReadString("Basic", "Website", "");
-    info.Email = S.ReadString("Basic", "Email", "");
-    info.Readme = S.ReadString("Basic", "Readme", "");
+    somnex::ReadParams(S, somnex::kBasicParams, Into.ScrInfo);
 }
 
 const somnex::TScrBaseParamsFile& PackageShow::Common() const {

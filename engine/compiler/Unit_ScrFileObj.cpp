@@ -1,6 +1,8 @@
 #include "engine/compiler/Unit_ScrFileObj.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/compiler/PackageFile.h"
+#include "engine/compiler/ParamsTables.h"
 #include "engine/decoders/JpegCodec.h"
 #include "engine/decoders/PictureLoader.h"
 #include "engine/imaging/ImgOps.h"
@@ -8,7 +10,6 @@
 #include "platform/fs/RegularFile.h"
 #include "platform/media/MediaSniff.h"
 #include "platform/raster/Canvas.h"
-#include "brindlewood/EngineError.h"
 
 #include <filesystem>
 #include <fstream>
@@ -148,12 +149,7 @@ bool TScrBaseParamsFile::SaveCommon() {
     Store.WriteBool("Version", "CanModifyParams", EditorInfo.CanModifyParams);
     Store.WriteString("Version", "Editor", EditorInfo.Editor);
     Store.WriteString("Version", "Version", EditorInfo.Version);
-    Store.WriteString("Basic", "Name", ScrInfo.Name);
-    Store.WriteString("Basic", "Author", ScrInfo.Author);
-    Store.WriteString("Basic", "Copyright", ScrInfo.Copyright);
-    Store.WriteString("Basic", "Website", ScrInfo.Web);
-    Store.WriteString("Basic", "Email", ScrInfo.Email);
-    Store.WriteString("Basic", "Readme", ScrInfo.Readme);
+    WriteParams(Store, kBasicParams, ScrInfo);
     std::vector<uint8_t> jpeg;
     if (plat::FileExists(ScrInfo.AuthorPhoto) &&
         PackedPicture(ScrInfo.AuthorPhoto, pkAuthorPhoto, "author photo", jpeg))
@@ -211,21 +207,10 @@ bool TScrBaseParamsFile::SaveCommon() {
 
 void TScrPcvParamsFile::SaveVariant(TDBParams& S) {
     S.WriteInteger("Images", "Count", ImageCount);
-    S.WriteInteger("Images", "IntervalMode", ImageSetting.IntervalMode);
-    S.WriteInteger("Images", "Interval", ImageSetting.Interval);
-    S.WriteInteger("Images", "OrderMode", ImageSetting.OrderMode);
-    S.WriteBool("Images", "ClearOldImage", ImageSetting.ClearOldImage);
+    WriteParams(S, kImageParams, ImageSetting);
     S.WriteInteger("Music", "Count", MusicCount);
-    S.WriteBool("Music", "MuteSound", MusicSetting.MuteSound);
-    S.WriteInteger("Music", "PlayMode", MusicSetting.PlayMode);
-    S.WriteInteger("Music", "OrderMode", MusicSetting.OrderMode);
-    S.WriteInteger("Music", "Pause", MusicSetting.Pause);
-    S.WriteBool("Music", "IsLoop", MusicSetting.IsLoop);
-    S.WriteInteger("Effect", "EffectMode", Effect.EffectMode);
-    S.WriteString("Effect", "CustomEffect", Effect.CustomEffect);
-    S.WriteInteger("Effect", "OrderMode", Effect.OrderMode);
-    S.WriteInteger("Effect", "EffectStep", Effect.EffectStep);
-    S.WriteInteger("Effect", "EffectDelay", Effect.EffectDelay);
+    WriteParams(S, kMusicParams, MusicSetting);
+    WriteParams(S, kEffectParams, Effect);
     S.WriteInteger("Images", "Width", Width);
     S.WriteInteger("Images", "Height", Height);
     if (SplashScreen.UseSplashScreen) {
@@ -260,23 +245,12 @@ void TScrPcvParamsFile::SaveVariant(TDBParams& S) {
 
 void TScrPcvParamsFile::LoadVariant(TDBParams& S) {
     ImageCount = S.ReadInteger("Images", "Count", 0);
-    ImageSetting.IntervalMode = S.ReadInteger("Images", "IntervalMode", 0);
-    ImageSetting.Interval = S.ReadInteger("Images", "Interval", 2);
-    ImageSetting.OrderMode = S.ReadInteger("Images", "OrderMode", 0);
-    ImageSetting.ClearOldImage = S.ReadBool("Images", "ClearOldImage", false);
+    ReadParams(S, kImageParams, ImageSetting);
     Width = S.ReadInteger("Images", "Width", 800);
     Height = S.ReadInteger("Images", "Height", 600);
     MusicCount = S.ReadInteger("Music", "Count", 0);
-    MusicSetting.MuteSound = S.ReadBool("Music", "MuteSound", true);
-    MusicSetting.PlayMode = S.ReadInteger("Music", "PlayMode", 0);
-    MusicSetting.OrderMode = S.ReadInteger("Music", "OrderMode", 0);
-    MusicSetting.Pause = S.ReadInteger("Music", "Pause", 5);
-    MusicSetting.IsLoop = S.ReadBool("Music", "IsLoop", true);
-    Effect.EffectMode = S.ReadInteger("Effect", "EffectMode", 1);
-    Effect.CustomEffect = S.ReadString("Effect", "CustomEffect", "");
-    Effect.OrderMode = S.ReadInteger("Effect", "OrderMode", 1);
-    Effect.EffectStep = S.ReadInteger("Effect", "EffectStep", 4);
-    Effect.EffectDelay = S.ReadInteger("Effect", "EffectDelay", 40);
+    ReadParams(S, kMusicParams, MusicSetting);
+    ReadParams(S, kEffectParams, Effect);
 
     // Only files written here are recorded as temporaries, so closing with deletion can never
     // remove a picture or sound that belongs to someone else.
@@ -322,17 +296,11 @@ void TScrPcvParamsFile::LoadVariant(TDBParams& S) {
 
 void TScrVcvParamsFile::SaveVariant(TDBParams& S) {
     S.WriteInteger("Flashs", "Count", FlashCount);
-    S.WriteInteger("Flashs", "OrderMode", FlashSetting.OrderMode);
-    S.WriteInteger("Flashs", "ScaleMode", FlashSetting.ScaleMode);
-    S.WriteInteger("Flashs", "Quality", FlashSetting.Quality);
-    S.WriteString("Flashs", "DefBgcolor", FlashSetting.DefBackgroundColor);
+    WriteParams(S, kFlashParams, FlashSetting);
 }
 
 void TScrVcvParamsFile::LoadVariant(TDBParams& S) {
-    FlashSetting.OrderMode = S.ReadInteger("Flashs", "OrderMode", 0);
-    FlashSetting.ScaleMode = S.ReadInteger("Flashs", "ScaleMode", 0);
-    FlashSetting.Quality = S.ReadInteger("Flashs", "Quality", 1);
-    FlashSetting.DefBackgroundColor = S.ReadString("Flashs", "DefBgcolor", "000000");
+    ReadParams(S, kFlashParams, FlashSetting);
     FlashCount = S.ReadInteger("Flashs", "Count", 0);
 }
 

@@ -152,100 +152,17 @@ void TIniPCVProjectFile::ClearLists() {
 
 void TIniPCVProjectFile::ReadSettings() {
     TIniScrProject::ReadSettings();
-    TIniFileEx& ini = Ini();
-    TSplashScreen& s = SplashScreen;
-    s.UseSplashScreen = ini.ReadBool("SplashScreen", "UseSplashScreen", false);
-    s.SplashScreen = ReadPath("SplashScreen", "SplashScreen");
-    s.SplashTransformID = ini.ReadInteger("SplashScreen", "SplashTransformID", 118);
-    s.SplashScreenInterval = ini.ReadInteger("SplashScreen", "SplashScreenInterval", 2);
-    s.SplashScreenSound = ReadPath("SplashScreen", "SplashScreenSound");
-
-    TImageSetting& i = ImageSetting;
-    i.OrderMode = ini.ReadInteger("ImageSetting", "OrderMode", 0);
-    i.IntervalMode = ini.ReadInteger("ImageSetting", "IntervalMode", 0);
-    i.Interval = ini.ReadInteger("ImageSetting", "Interval", 5);
-    i.SizeMode = ini.ReadInteger("ImageSetting", "SizeMode", 2);
-    i.CaptionPos = ini.ReadInteger("ImageSetting", "CaptionPos", 3);
-    i.ImagePos = ini.ReadInteger("ImageSetting", "ImagePos", 0);
-    i.ClearOldImage = ini.ReadBool("ImageSetting", "ClearOldImage", false);
-
-    TMusicSetting& m = MusicSetting;
-    m.MuteSound = ini.ReadBool("MusicSetting", "MuteSound", false);
-    m.PlayMode = ini.ReadInteger("MusicSetting", "PlayMode", 0);
-    m.OrderMode = ini.ReadInteger("MusicSetting", "OrderMode", 0);
-    m.IsLoop = ini.ReadBool("MusicSetting", "IsLoop", true);
-    m.Pause = ini.ReadInteger("MusicSetting", "Pause", 5);
-
-    TScreenSaverBackground& b = Background;
-    b.BackgroundMode = ini.ReadInteger("BackgroundSetting", "BackgroundMode", 2);
-    b.BackgroundColor = ini.ReadInteger("BackgroundSetting", "BackgroundColor", 0);
-    b.GradientDirection = ini.ReadInteger("BackgroundSetting", "GradientDirection", 2);
-    b.GradientColor_01 = ini.ReadInteger("BackgroundSetting", "GradientColor_01", 0);
-    b.GradientColor_02 = ini.ReadInteger("BackgroundSetting", "GradientColor_02", 16744576);
-    b.ImageWallpaperMode = ini.ReadInteger("BackgroundSetting", "ImageWallpaperMode", 0);
-    b.ImageFile = ReadPath("BackgroundSetting", "ImageFile");
-
-    TScreensaverEffect& e = Effect;
-    e.EffectMode = ini.ReadInteger("EffectSetting", "EffectMode", 1);
-    e.CustomEffect = ini.ReadString("EffectSetting", "CustomEffect", "");
-    e.OrderMode = ini.ReadInteger("EffectSetting", "OrderMode", 1);
-    e.EffectStep = ini.ReadInteger("EffectSetting", "EffectStep", 4);
-    e.EffectDelay = ini.ReadInteger("EffectSetting", "EffectDelay", 40);
-
-    TBuildSetting& d = BuildSetting;
-    d.ImageWidth = ini.ReadInteger("BuildSetting", "ImageWidth", 800);
-    d.ImageHeight = ini.ReadInteger("BuildSetting", "ImageHeight", 600);
-    d.ImageQuality = ini.ReadInteger("BuildSetting", "ImageQuality", 80);
-    d.Compress = ini.ReadBool("BuildSetting", "Compress", true);
+    ForEachRecord(SettingsRecords(), [&](auto& r) { ReadRecord(r); });
 }
 
 void TIniPCVProjectFile::WriteSettings() {
     TIniScrProject::WriteSettings();
-    TIniFileEx& ini = Ini();
-    const TSplashScreen& s = SplashScreen;
-    ini.WriteBool("SplashScreen", "UseSplashScreen", s.UseSplashScreen);
-    WritePath("SplashScreen", "SplashScreen", s.SplashScreen);
-    ini.WriteInteger("SplashScreen", "SplashTransformID", s.SplashTransformID);
-    ini.WriteInteger("SplashScreen", "SplashScreenInterval", s.SplashScreenInterval);
-    WritePath("SplashScreen", "SplashScreenSound", s.SplashScreenSound);
+    ForEachRecord(SettingsRecords(), [&](auto& r) { WriteRecord(r); });
+}
 
-    const TImageSetting& i = ImageSetting;
-    ini.WriteInteger("ImageSetting", "OrderMode", i.OrderMode);
-    ini.WriteInteger("ImageSetting", "IntervalMode", i.IntervalMode);
-    ini.WriteInteger("ImageSetting", "Interval", i.Interval);
-    ini.WriteInteger("ImageSetting", "SizeMode", i.SizeMode);
-    ini.WriteInteger("ImageSetting", "CaptionPos", i.CaptionPos);
-    ini.WriteInteger("ImageSetting", "ImagePos", i.ImagePos);
-    ini.WriteBool("ImageSetting", "ClearOldImage", i.ClearOldImage);
-
-    const TMusicSetting& m = MusicSetting;
-    ini.WriteBool("MusicSetting", "MuteSound", m.MuteSound);
-    ini.WriteInteger("MusicSetting", "PlayMode", m.PlayMode);
-    ini.WriteInteger("MusicSetting", "OrderMode", m.OrderMode);
-    ini.WriteBool("MusicSetting", "IsLoop", m.IsLoop);
-    ini.WriteInteger("MusicSetting", "Pause", m.Pause);
-
-    const TScreenSaverBackground& b = Background;
-    ini.WriteInteger("BackgroundSetting", "BackgroundMode", b.BackgroundMode);
-    ini.WriteInteger("BackgroundSetting", "BackgroundColor", b.BackgroundColor);
-    ini.WriteInteger("BackgroundSetting", "GradientDirection", b.GradientDirection);
-    ini.WriteInteger("BackgroundSetting", "GradientColor_01", b.GradientColor_01);
-    ini.WriteInteger("BackgroundSetting", "GradientColor_02", b.GradientColor_02);
-    ini.WriteInteger("BackgroundSetting", "ImageWallpaperMode", b.ImageWallpaperMode);
-    WritePath("BackgroundSetting", "ImageFile", b.ImageFile);
-
-    const TScreensaverEffect& e = Effect;
-    ini.WriteInteger("EffectSetting", "EffectMode", e.EffectMode);
-    ini.WriteString("EffectSetting", "CustomEffect", e.CustomEffect);
-    ini.WriteInteger("EffectSetting", "OrderMode", e.OrderMode);
-    ini.WriteInteger("EffectSetting", "EffectStep", e.EffectStep);
-    ini.WriteInteger("EffectSetting", "EffectDelay", e.EffectDelay);
-
-    const TBuildSetting& d = BuildSetting;
-    ini.WriteInteger("BuildSetting", "ImageWidth", d.ImageWidth);
-    ini.WriteInteger("BuildSetting", "ImageHeight", d.ImageHeight);
-    ini.WriteInteger("BuildSetting", "ImageQuality", d.ImageQuality);
-    ini.WriteBool("BuildSetting", "Compress", d.Compress);
+void TIniPCVProjectFile::DefaultSettings() {
+    TIniScrProject::DefaultSettings();
+    ForEachRecord(SettingsRecords(), [](auto& r) { ApplyDefaults(r); });
 }
 
 bool TIniPCVProjectFile::IsProjectFile(const std::string& Name) {

@@ -78,6 +78,79 @@ struct TImageRec {
     int32_t Interval = 0;
 };
 
+template <>
+struct TRecordTable<TSplashScreen> : TTableBase<TSplashScreen> {
+    static constexpr const char* Section = "SplashScreen";
+    static constexpr TField<R> Fields[] = {
+        BoolField("UseSplashScreen", &R::UseSplashScreen, false),
+        PathField("SplashScreen", &R::SplashScreen),
+        IntField("SplashTransformID", &R::SplashTransformID, 118),
+        IntField("SplashScreenInterval", &R::SplashScreenInterval, 2),
+        PathField("SplashScreenSound", &R::SplashScreenSound),
+    };
+};
+
+template <>
+struct TRecordTable<TImageSetting> : TTableBase<TImageSetting> {
+    static constexpr const char* Section = "ImageSetting";
+    static constexpr TField<R> Fields[] = {
+        IntField("OrderMode", &R::OrderMode, 0),
+        IntField("IntervalMode", &R::IntervalMode, 0),
+        IntField("Interval", &R::Interval, 5),
+        IntField("SizeMode", &R::SizeMode, 2),
+        IntField("CaptionPos", &R::CaptionPos, 3),
+        IntField("ImagePos", &R::ImagePos, 0),
+        BoolField("ClearOldImage", &R::ClearOldImage, false),
+    };
+};
+
+template <>
+struct TRecordTable<TMusicSetting> : TTableBase<TMusicSetting> {
+    static constexpr const char* Section = "MusicSetting";
+    static constexpr TField<R> Fields[] = {
+        BoolField("MuteSound", &R::MuteSound, false),
+        IntField("PlayMode", &R::PlayMode, 0),
+        IntField("OrderMode", &R::OrderMode, 0),
+        BoolField("IsLoop", &R::IsLoop, true),
+        IntField("Pause", &R::Pause, 5),
+    };
+};
+
+template <>
+struct TRecordTable<TScreenSaverBackground> : TTableBase<TScreenSaverBackground> {
+    static constexpr const char* Section = "BackgroundSetting";
+    static constexpr TField<R> Fields[] = {
+        IntField("BackgroundMode", &R::BackgroundMode, 2),
+        IntField("BackgroundColor", &R::BackgroundColor, 0),
+        IntField("GradientDirection", &R::GradientDirection, 2),
+        IntField("GradientColor_01", &R::GradientColor_01, 0),
+        IntField("GradientColor_02", &R::GradientColor_02, 16744576),
+        IntField("ImageWallpaperMode", &R::ImageWallpaperMode, 0),
+        PathField("ImageFile", &R::ImageFile),
+    };
+};
+
+template <>
+struct TRecordTable<TScreensaverEffect> : TTableBase<TScreensaverEffect> {
+    static constexpr const char* Section = "EffectSetting";
+    static constexpr TField<R> Fields[] = {
+        IntField("EffectMode", &R::EffectMode, 1),    TextField("CustomEffect", &R::CustomEffect, ""),
+        IntField("OrderMode", &R::OrderMode, 1),      IntField("EffectStep", &R::EffectStep, 4),
+        IntField("EffectDelay", &R::EffectDelay, 40),
+    };
+};
+
+template <>
+struct TRecordTable<TBuildSetting> : TTableBase<TBuildSetting> {
+    static constexpr const char* Section = "BuildSetting";
+    static constexpr TField<R> Fields[] = {
+        IntField("ImageWidth", &R::ImageWidth, 800),
+        IntField("ImageHeight", &R::ImageHeight, 600),
+        IntField("ImageQuality", &R::ImageQuality, 80),
+        BoolField("Compress", &R::Compress, true),
+    };
+};
+
 enum class TListKind { Images, Music };
 
 class TIniPCVProjectFile : public TIniScrProject {
@@ -102,6 +175,7 @@ public:
     void ClearLists() override;
     void ReadSettings() override;
     void WriteSettings() override;
+    void DefaultSettings() override;
     /// Files older than version 2.0 count without the IsScrProject key.
     bool IsProjectFile(const std::string& FileName) override;
 
@@ -109,6 +183,9 @@ public:
     std::string Separator() const;
 
 private:
+    auto SettingsRecords() {
+        return std::tie(SplashScreen, ImageSetting, MusicSetting, Background, Effect, BuildSetting);
+    }
     void ReadOlderImage(const std::vector<std::string>& Fields, TImageRec& Rec) const;
 };
 

@@ -79,13 +79,12 @@ bool TIniScrProject::SaveProject(const std::string& Name) {
 
 void TIniScrProject::SetDefaults() {
     FileInfo = {true, "Unknow", "1.0", kCurrentVersion};
-    ScrInfo.Name = "Untitled";
+    // A new project starts with texts to fill in where a file without them reads empty ones.
+    ApplyDefaults(ScrInfo);
     ScrInfo.Copyright = "Copyright (C) Your Company. All rights reserved.";
     ScrInfo.Author = "Your Name";
-    ScrInfo.AuthorPhoto.clear();
     ScrInfo.Web = "http://www.example.com/";
     ScrInfo.Email = "support@example.com";
-    ScrInfo.Readme.clear();
 }
 
 void TIniScrProject::ReadFileInfo() {
@@ -105,109 +104,57 @@ void TIniScrProject::WriteFileInfo() {
 }
 
 void TIniScrProject::ReadBasic() {
-    TIniFileEx& ini = Ini();
-    ScrInfo.Name = ini.ReadString("Basic", "Name", "Untitled");
-    ScrInfo.Copyright = ini.ReadString("Basic", "Copyright", "");
-    ScrInfo.Author = ini.ReadString("Basic", "Author", "");
-    ScrInfo.AuthorPhoto = ReadPath("Basic", "AuthorPhoto");
-    ScrInfo.Web = ini.ReadString("Basic", "Web", "");
-    ScrInfo.Email = ini.ReadString("Basic", "Email", "");
-    ScrInfo.Readme = ini.ReadBase64String("Basic", "Readme", "");
+    ReadRecord(ScrInfo);
 }
 
 void TIniScrProject::WriteBasic() {
-    TIniFileEx& ini = Ini();
-    ini.WriteString("Basic", "Name", ScrInfo.Name);
-    ini.WriteString("Basic", "Copyright", ScrInfo.Copyright);
-    ini.WriteString("Basic", "Author", ScrInfo.Author);
-    WritePath("Basic", "AuthorPhoto", ScrInfo.AuthorPhoto);
-    ini.WriteString("Basic", "Web", ScrInfo.Web);
-    ini.WriteString("Basic", "Email", ScrInfo.Email);
-    ini.WriteBase64String("Basic", "Readme", ScrInfo.Readme);
+    WriteRecord(ScrInfo);
 }
 
 void TIniScrProject::ReadSettings() {
-    TIniFileEx& ini = Ini();
-    TControlSetting& c = ControlSetting;
-    c.ShowMouseCursor = ini.ReadBool("ControlSetting", "ShowMouseCursor", false);
-    c.AllowMouseEvent = ini.ReadBool("ControlSetting", "AllowMouseEvent", false);
-    c.UseSetting = ini.ReadBool("ControlSetting", "UseSetting", true);
-    c.AutoAdjust = ini.ReadBool("ControlSetting", "AutoAdjust", false);
-    c.RestoreMouse = ini.ReadBool("ControlSetting", "RestoreMouse", true);
-    c.RestoreNormalKey = ini.ReadBool("ControlSetting", "RestoreNormalKey", true);
-    c.RestoreCustom = ini.ReadBool("ControlSetting", "RestoreCustom", false);
-    c.CustomKey = ini.ReadInteger("ControlSetting", "CustomKey", 0);
-    c.MouseSensitvity = ini.ReadInteger("ControlSetting", "MouseSensitvity", 40);
-
-    TScreenSaverInterface& i = InterfaceSetting;
-    i.Icon = ini.ReadString("InterfaceSetting", "Icon", "");
-    i.UsePreview = ini.ReadBool("InterfaceSetting", "UsePreview", false);
-    i.PreviewType = ini.ReadInteger("InterfaceSetting", "PreviewType", 0);
-    i.PreviewMediaFile = ReadPath("InterfaceSetting", "PreviewMediaFile");
-    i.ShowAuthorName = ini.ReadBool("InterfaceSetting", "ShowAuthorName", false);
-    i.ShowScrName = ini.ReadBool("InterfaceSetting", "ShowScrName", false);
-
-    TInternetBanner& b = InternetBanner;
-    b.UseInternetBanner = ini.ReadBool("InternetBanner", "UseInternetBanner", false);
-    b.BannerImage = ReadPath("InternetBanner", "BannerImage");
-    b.BannerTip = ini.ReadString("InternetBanner", "BannerTip", "");
-    b.BannerURL = ini.ReadString("InternetBanner", "BannerURL", "");
-
-    TPlayerLogo& l = PlayerLogo;
-    l.Customize = ini.ReadBool("PlayerLogoSetting", "Customize", false);
-    l.LogoPic_Nor = ReadPath("PlayerLogoSetting", "LogoPic_Nor");
-    l.LogoPic_In = ReadPath("PlayerLogoSetting", "LogoPic_In");
-    l.LogoPic_Clk = ReadPath("PlayerLogoSetting", "LogoPic_Clk");
-    l.EnableTran = ini.ReadBool("PlayerLogoSetting", "EnableTran", false);
-    l.OnClickMode = ini.ReadInteger("PlayerLogoSetting", "OnClickMode", -1);
-    l.LogoHint = ini.ReadString("PlayerLogoSetting", "LogoHint", "");
-    l.LogoComments = ini.ReadString("PlayerLogoSetting", "LogoComments", "");
+    ForEachRecord(SettingsRecords(), [&](auto& r) { ReadRecord(r); });
 }
 
 void TIniScrProject::WriteSettings() {
-    TIniFileEx& ini = Ini();
-    const TControlSetting& c = ControlSetting;
-    ini.WriteBool("ControlSetting", "ShowMouseCursor", c.ShowMouseCursor);
-    ini.WriteBool("ControlSetting", "AllowMouseEvent", c.AllowMouseEvent);
-    ini.WriteBool("ControlSetting", "UseSetting", c.UseSetting);
-    ini.WriteBool("ControlSetting", "AutoAdjust", c.AutoAdjust);
-    ini.WriteBool("ControlSetting", "RestoreMouse", c.RestoreMouse);
-    ini.WriteBool("ControlSetting", "RestoreNormalKey", c.RestoreNormalKey);
-    ini.WriteBool("ControlSetting", "RestoreCustom", c.RestoreCustom);
-    ini.WriteInteger("ControlSetting", "CustomKey", c.CustomKey);
-    ini.WriteInteger("ControlSetting", "MouseSensitvity", c.MouseSensitvity);
+    ForEachRecord(SettingsRecords(), [&](auto& r) { WriteRecord(r); });
+}
 
-    const TScreenSaverInterface& i = InterfaceSetting;
-    ini.WriteString("InterfaceSetting", "Icon", i.Icon);
-    ini.WriteBool("InterfaceSetting", "UsePreview", i.UsePreview);
-    ini.WriteInteger("InterfaceSetting", "PreviewType", i.PreviewType);
-    WritePath("InterfaceSetting", "PreviewMediaFile", i.PreviewMediaFile);
-    ini.WriteBool("InterfaceSetting", "ShowAuthorName", i.ShowAuthorName);
-    ini.WriteBool("InterfaceSetting", "ShowScrName", i.ShowScrName);
+void TIniScrProject::DefaultSettings() {
+    ForEachRecord(SettingsRecords(), [](auto& r) { ApplyDefaults(r); });
+}
 
-    const TInternetBanner& b = InternetBanner;
-    if (b.UseInternetBanner) {
-        ini.WriteBool("InternetBanner", "UseInternetBanner", true);
-        WritePath("InternetBanner", "BannerImage", b.BannerImage);
-        ini.WriteString("InternetBanner", "BannerTip", b.BannerTip);
-        ini.WriteString("InternetBanner", "BannerURL", b.BannerURL);
-    } else {
-        ini.EraseSection("InternetBanner");
-    }
+bool TIniScrProject::ReadValue(std::string_view Section, const char* Key, TFieldKind, bool Default) const {
+    return Ini().ReadBool(Section, Key, Default);
+}
 
-    const TPlayerLogo& l = PlayerLogo;
-    if (l.Customize) {
-        ini.WriteBool("PlayerLogoSetting", "Customize", true);
-        WritePath("PlayerLogoSetting", "LogoPic_Nor", l.LogoPic_Nor);
-        WritePath("PlayerLogoSetting", "LogoPic_In", l.LogoPic_In);
-        WritePath("PlayerLogoSetting", "LogoPic_Clk", l.LogoPic_Clk);
-        ini.WriteBool("PlayerLogoSetting", "EnableTran", l.EnableTran);
-        ini.WriteInteger("PlayerLogoSetting", "OnClickMode", l.OnClickMode);
-        ini.WriteString("PlayerLogoSetting", "LogoHint", l.LogoHint);
-        ini.WriteString("PlayerLogoSetting", "LogoComments", l.LogoComments);
-    } else {
-        ini.EraseSection("PlayerLogoSetting");
-    }
+int32_t TIniScrProject::ReadValue(std::string_view Section, const char* Key, TFieldKind,
+                                  int32_t Default) const {
+    return Ini().ReadInteger(Section, Key, Default);
+}
+
+std::string TIniScrProject::ReadValue(std::string_view Section, const char* Key, TFieldKind Kind,
+                                      const std::string& Default) const {
+    if (Kind == TFieldKind::Path) return ReadPath(Section, Key);
+    if (Kind == TFieldKind::Base64) return Ini().ReadBase64String(Section, Key, Default);
+    return Ini().ReadString(Section, Key, Default);
+}
+
+void TIniScrProject::WriteValue(std::string_view Section, const char* Key, TFieldKind, bool Value) {
+    Ini().WriteBool(Section, Key, Value);
+}
+
+void TIniScrProject::WriteValue(std::string_view Section, const char* Key, TFieldKind, int32_t Value) {
+    Ini().WriteInteger(Section, Key, Value);
+}
+
+void TIniScrProject::WriteValue(std::string_view Section, const char* Key, TFieldKind Kind,
+                                const std::string& Value) {
+    if (Kind == TFieldKind::Path)
+        WritePath(Section, Key, Value);
+    else if (Kind == TFieldKind::Base64)
+        Ini().WriteBase64String(Section, Key, Value);
+    else
+        Ini().WriteString(Section, Key, Value);
 }
 
 bool TIniScrProject::NewProject(const std::string& Name) {

@@ -43,20 +43,17 @@ void TIniVCVProjectFile::WriteAttachments(int32_t Index, const std::vector<std::
 
 void TIniVCVProjectFile::ReadSettings() {
     TIniScrProject::ReadSettings();
-    TIniFileEx& ini = Ini();
-    FlashSetting.OrderMode = ini.ReadInteger("FlashSetting", "OrderMode", 0);
-    FlashSetting.ScaleMode = ini.ReadInteger("FlashSetting", "ScaleMode", 0);
-    FlashSetting.Quality = ini.ReadInteger("FlashSetting", "Quality", 1);
-    FlashSetting.DefBackgroundColor = ini.ReadString("FlashSetting", "DefBackgroundColor", "000000");
+    ReadRecord(FlashSetting);
 }
 
 void TIniVCVProjectFile::WriteSettings() {
     TIniScrProject::WriteSettings();
-    TIniFileEx& ini = Ini();
-    ini.WriteInteger("FlashSetting", "OrderMode", FlashSetting.OrderMode);
-    ini.WriteInteger("FlashSetting", "ScaleMode", FlashSetting.ScaleMode);
-    ini.WriteInteger("FlashSetting", "Quality", FlashSetting.Quality);
-    ini.WriteString("FlashSetting", "DefBackgroundColor", FlashSetting.DefBackgroundColor);
+    WriteRecord(FlashSetting);
+}
+
+void TIniVCVProjectFile::DefaultSettings() {
+    TIniScrProject::DefaultSettings();
+    ApplyDefaults(FlashSetting);
 }
 
 } // namespace somnex

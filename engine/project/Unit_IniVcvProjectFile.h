@@ -14,6 +14,17 @@ struct TScreenSaverFlash {
     std::string DefBackgroundColor;
 };
 
+template <>
+struct TRecordTable<TScreenSaverFlash> : TTableBase<TScreenSaverFlash> {
+    static constexpr const char* Section = "FlashSetting";
+    static constexpr TField<R> Fields[] = {
+        IntField("OrderMode", &R::OrderMode, 0),
+        IntField("ScaleMode", &R::ScaleMode, 0),
+        IntField("Quality", &R::Quality, 1),
+        TextField("DefBackgroundColor", &R::DefBackgroundColor, "000000"),
+    };
+};
+
 /// One movie: the host's label and the full path of its file.
 struct TFlashRec {
     std::string Name;
@@ -35,6 +46,7 @@ public:
 
     void ReadSettings() override;
     void WriteSettings() override;
+    void DefaultSettings() override;
 };
 
 } // namespace somnex

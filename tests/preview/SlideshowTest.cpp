@@ -1,10 +1,10 @@
 // The slideshow form on a virtual clock: which picture and effect come when, the splash screen,
 // the music playlist and what closing leaves behind. Transitions take 200 ms of virtual time.
+#include "brindlewood/EngineError.h"
 #include "engine/core/SharedRandom.h"
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/preview/PreviewFlags.h"
 #include "platform/raster/BitmapFile.h"
-#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/preview/PreviewFakes.h"
 
@@ -30,15 +30,9 @@ protected:
         TheRandom().SetSeed(7);
         project.NewProject(dir / "show.pcv");
         project.ScrInfo.Name = "Harbour";
-        project.ControlSetting.RestoreNormalKey = true;
-        project.ControlSetting.RestoreMouse = true;
-        // The settings a new project starts with.
-        project.SplashScreen = {false, "", 118, 2, ""};
-        project.ImageSetting = {0, 5, 2, 3, 0, 0, false};
-        project.MusicSetting = {false, 0, 0, true, 5};
-        project.Background = {2, 0, 2, 0, 16744576, 0, ""};
-        project.Effect = {1, "", 1, 4, 40};
-        project.BuildSetting = {800, 600, 80, false};
+        // The settings a new project starts with, built uncompressed.
+        project.DefaultSettings();
+        project.BuildSetting.Compress = false;
     }
     void TearDown() override {
         form.reset();
