@@ -15,8 +15,4 @@ inline PixelView ViewOf(const plat::Bitmap& b) {
     return ViewOf(const_cast<plat::Bitmap&>(b));
 }
 
-inline plat::Rect ToRect(const TRect& r) {
-    return {r.Left, r.Top, r.Right, r.Bottom};
-}
-
 } // namespace somnex

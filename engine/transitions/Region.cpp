@@ -122,9 +122,9 @@ int64_t SpanRegion::Area() const {
     return area;
 }
 
-TRect SpanRegion::Bounds() const {
+plat::Rect SpanRegion::Bounds() const {
     if (bands_.empty()) return {};
-    TRect r{INT32_MAX, bands_.front().Y0, INT32_MIN, bands_.back().Y1};
+    plat::Rect r{INT32_MAX, bands_.front().Y0, INT32_MIN, bands_.back().Y1};
     for (const Band& band : bands_) {
         r.Left = std::min(r.Left, band.Spans.front().X0);
         r.Right = std::max(r.Right, band.Spans.back().X1);
@@ -132,9 +132,9 @@ TRect SpanRegion::Bounds() const {
     return r;
 }
 
-void RegionBuilder::AddRect(const TRect& r) {
-    TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w_), std::min(r.Bottom, h_)};
-    if (!c.Empty()) rects_.push_back(c);
+void RegionBuilder::AddRect(const plat::Rect& r) {
+    plat::Rect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w_), std::min(r.Bottom, h_)};
+    if (!c.IsEmpty()) rects_.push_back(c);
 }
 
 void RegionBuilder::AddRowSpan(int32_t y, double xa, double xb) {
@@ -147,10 +147,10 @@ void RegionBuilder::AddRowSpan(int32_t y, double xa, double xb) {
     rows_[size_t(y)].push_back({x0, x1});
 }
 
-void RegionBuilder::AddPolygon(const TPolygon& pts) {
+void RegionBuilder::AddPolygon(const std::vector<plat::Point>& pts) {
     if (pts.size() < 3 || w_ <= 0 || h_ <= 0) return;
     int32_t minY = pts[0].Y, maxY = pts[0].Y;
-    for (const TPoint& p : pts) minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    for (const plat::Point& p : pts) minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
     struct Crossing {
         double X;
         int Dir;
@@ -160,8 +160,8 @@ void RegionBuilder::AddPolygon(const TPolygon& pts) {
         double yc = y + 0.5;
         xs.clear();
         for (size_t i = 0; i < pts.size(); ++i) {
-            const TPoint& p = pts[i];
-            const TPoint& q = pts[(i + 1) % pts.size()];
+            const plat::Point& p = pts[i];
+            const plat::Point& q = pts[(i + 1) % pts.size()];
             if (p.Y == q.Y) continue;
             double lo = std::min(p.Y, q.Y), hi = std::max(p.Y, q.Y);
             if (yc < lo || yc >= hi) continue;
@@ -180,8 +180,8 @@ void RegionBuilder::AddPolygon(const TPolygon& pts) {
     }
 }
 
-void RegionBuilder::AddRoundRect(const TRect& r, int32_t ew, int32_t eh) {
-    if (r.Empty()) return;
+void RegionBuilder::AddRoundRect(const plat::Rect& r, int32_t ew, int32_t eh) {
+    if (r.IsEmpty()) return;
     double rx = std::min(std::abs(ew), r.Width()) / 2.0;
     double ry = std::min(std::abs(eh), r.Height()) / 2.0;
     for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, h_); ++y) {
@@ -206,20 +206,21 @@ SpanRegion RegionBuilder::Build() {
     if (!rects_.empty()) {
         std::vector<int32_t> ys;
         ys.reserve(rects_.size() * 2);
-        for (const TRect& r : rects_) ys.insert(ys.end(), {r.Top, r.Bottom});
+        for (const plat::Rect& r : rects_) ys.insert(ys.end(), {r.Top, r.Bottom});
         std::sort(ys.begin(), ys.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-        std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
-        std::vector<const TRect*> active;
+        std::sort(rects_.begin(), rects_.end(),
+                  [](const plat::Rect& a, const plat::Rect& b) { return a.Top < b.Top; });
+        std::vector<const plat::Rect*> active;
         size_t next = 0;
         std::vector<Span> spans;
         for (size_t k = 0; k + 1 < ys.size(); ++k) {
             int32_t y0 = ys[k];
-            std::erase_if(active, [y0](const TRect* r) { return r->Bottom <= y0; });
+            std::erase_if(active, [y0](const plat::Rect* r) { return r->Bottom <= y0; });
             while (next < rects_.size() && rects_[next].Top <= y0) active.push_back(&rects_[next++]);
             if (active.empty()) continue;
             spans.clear();
-            for (const TRect* r : active) spans.push_back({r->Left, r->Right});
+            for (const plat::Rect* r : active) spans.push_back({r->Left, r->Right});
             Normalize(spans);
             rects.Append(y0, ys[k + 1], std::vector<Span>(spans));
         }

@@ -31,7 +31,7 @@ public:
     bool Contains(int32_t x, int32_t y) const;
     int64_t Area() const;
     // The smallest rectangle holding the region (empty rectangle for an empty region).
-    TRect Bounds() const;
+    plat::Rect Bounds() const;
 
 private:
     friend class RegionBuilder;
@@ -48,11 +48,11 @@ class RegionBuilder {
 public:
     RegionBuilder(int32_t w, int32_t h) : w_(w), h_(h) {}
 
-    void AddRect(const TRect& r);
-    void AddRect(int32_t l, int32_t t, int32_t r, int32_t b) { AddRect(TRect{l, t, r, b}); }
-    void AddPolygon(const TPolygon& points);
+    void AddRect(const plat::Rect& r);
+    void AddRect(int32_t l, int32_t t, int32_t r, int32_t b) { AddRect(plat::Rect{l, t, r, b}); }
+    void AddPolygon(const std::vector<plat::Point>& points);
     // The rectangle with its corners cut by quarter ellipses ew wide and eh high.
-    void AddRoundRect(const TRect& r, int32_t ew, int32_t eh);
+    void AddRoundRect(const plat::Rect& r, int32_t ew, int32_t eh);
 
     SpanRegion Build();
 
@@ -60,7 +60,7 @@ private:
     void AddRowSpan(int32_t y, double xa, double xb);
 
     int32_t w_, h_;
-    std::vector<TRect> rects_;
+    std::vector<plat::Rect> rects_;
     std::vector<std::vector<Span>> rows_; // per-row spans of the curved shapes, sized on first use
 };
 

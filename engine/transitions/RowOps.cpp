@@ -51,9 +51,9 @@ void CopyPixels(const PixelView& dst, const PixelView& src) {
     }
 }
 
-void StretchCopy(const PixelView& dst, const TRect& D, const PixelView& src, const TRect& S, bool mirrorH,
-                 bool mirrorV) {
-    if (D.Empty() || S.Empty() || dst.Empty() || src.Empty()) return;
+void StretchCopy(const PixelView& dst, const plat::Rect& D, const PixelView& src, const plat::Rect& S,
+                 bool mirrorH, bool mirrorV) {
+    if (D.IsEmpty() || S.IsEmpty() || dst.Empty() || src.Empty()) return;
     int32_t x0 = std::max(D.Left, 0), x1 = std::min(D.Right, dst.Width);
     int32_t y0 = std::max(D.Top, 0), y1 = std::min(D.Bottom, dst.Height);
     if (x0 >= x1 || y0 >= y1) return;
@@ -92,13 +92,13 @@ void StretchCopy(const PixelView& dst, const TRect& D, const PixelView& src, con
 
 namespace {
 
-TRect ClipTo(const TRect& r, int32_t w, int32_t h) {
+plat::Rect ClipTo(const plat::Rect& r, int32_t w, int32_t h) {
     return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
 }
 
 // Display part S onto an equal-sized part D of the same pixels, one row at a time in the order
 // that reads every source row before it is overwritten: the result of a copy from a snapshot.
-void ShiftCopy(const PixelView& v, const TRect& D, const TRect& S) {
+void ShiftCopy(const PixelView& v, const plat::Rect& D, const plat::Rect& S) {
     const int32_t dx = S.Left - D.Left, dy = S.Top - D.Top;
     const int32_t x0 = std::max({D.Left, 0, -dx}), x1 = std::min({D.Right, v.Width, v.Width - dx});
     const int32_t y0 = std::max({D.Top, 0, -dy}), y1 = std::min({D.Bottom, v.Height, v.Height - dy});
@@ -116,10 +116,10 @@ void ShiftCopy(const PixelView& v, const TRect& D, const TRect& S) {
 
 // Display part S onto part D of the same pixels. The source is taken aside first whenever the
 // two overlap, so the result is that of a copy from a snapshot.
-void SelfCopy(const PixelView& v, const TRect& D, const TRect& S) {
+void SelfCopy(const PixelView& v, const plat::Rect& D, const plat::Rect& S) {
     if (D.Width() == S.Width() && D.Height() == S.Height()) return ShiftCopy(v, D, S);
-    TRect s = ClipTo(S, v.Width, v.Height);
-    if (s.Empty() || D.Empty()) return;
+    plat::Rect s = ClipTo(S, v.Width, v.Height);
+    if (s.IsEmpty() || D.IsEmpty()) return;
     // Every byte of the snapshot is written before it is read: no need to clear it.
     const size_t size = size_t(s.Width()) * size_t(s.Height()) * size_t(v.BytesPerPixel);
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
@@ -129,7 +129,7 @@ void SelfCopy(const PixelView& v, const TRect& D, const TRect& S) {
         std::memcpy(copy.Row(y), v.Row(s.Top + y) + size_t(s.Left) * v.BytesPerPixel, size_t(copy.Stride));
     // The part of S outside the picture reads nothing, as in a direct copy: shift the source
     // rectangle into the snapshot's coordinates and keep its size so the scale is unchanged.
-    TRect inCopy{S.Left - s.Left, S.Top - s.Top, S.Right - s.Left, S.Bottom - s.Top};
+    plat::Rect inCopy{S.Left - s.Left, S.Top - s.Top, S.Right - s.Left, S.Bottom - s.Top};
     StretchCopy(v, D, copy, inCopy);
 }
 
