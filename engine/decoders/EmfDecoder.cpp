@@ -5,6 +5,7 @@
 #include "engine/decoders/Decoders.h"
 
 #include "platform/raster/Canvas.h"
+#include "platform/raster/Clip.h"
 #include "platform/raster/Region.h"
 
 #include <algorithm>
@@ -180,54 +181,8 @@ int16_t I16(ByteReader& in) {
     return int16_t(in.U16LE());
 }
 
-// Sutherland-Hodgman against a box: keeps the winding number of every point inside it, which is
-// all a fill needs, and keeps coordinates small for the rasteriser.
-std::vector<PointD> ClipToBox(const std::vector<PointD>& in, double x0, double y0, double x1, double y1) {
-    std::vector<PointD> cur = in, next;
-    const auto pass = [&](auto inside, auto cross) {
-        next.clear();
-        for (size_t i = 0; i < cur.size(); ++i) {
-            const PointD a = cur[i], b = cur[(i + 1) % cur.size()];
-            const bool ia = inside(a), ib = inside(b);
-            if (ia) next.push_back(a);
-            if (ia != ib) next.push_back(cross(a, b));
-        }
-        std::swap(cur, next);
-    };
-    const auto atX = [](PointD a, PointD b, double x) {
-        return PointD{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-    };
-    const auto atY = [](PointD a, PointD b, double y) {
-        return PointD{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-    };
-    pass([&](PointD p) { return p.x >= x0; }, [&](PointD a, PointD b) { return atX(a, b, x0); });
-    pass([&](PointD p) { return p.x <= x1; }, [&](PointD a, PointD b) { return atX(a, b, x1); });
-    pass([&](PointD p) { return p.y >= y0; }, [&](PointD a, PointD b) { return atY(a, b, y0); });
-    pass([&](PointD p) { return p.y <= y1; }, [&](PointD a, PointD b) { return atY(a, b, y1); });
-    return cur;
-}
-
-// Liang-Barsky: the part of segment a-b inside the box, or false.
-bool ClipSegment(PointD& a, PointD& b, double x0, double y0, double x1, double y1) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    b = {a.x + t1 * dx, a.y + t1 * dy};
-    a = {a.x + t0 * dx, a.y + t0 * dy};
-    return true;
+plat::PointF ToF(PointD p) {
+    return {p.x, p.y};
 }
 
 class Player {
@@ -364,7 +319,8 @@ public:
         case EmrSetPixelV: {
             const PointD at = Device(ReadPoint(in, false));
             const plat::Color c = ColorRef(in.U32LE());
-            Plot(Round(std::floor(at.x)), Round(std::floor(at.y)), c);
+            Prepare();
+            canvas_.SetPixel(Round(std::floor(at.x)), Round(std::floor(at.y)), c);
             break;
         }
         case EmrRectangle:
@@ -623,29 +579,6 @@ private:
 
     // Pixel drawing
 
-    void Plot(int x, int y, plat::Color c) {
-        if (x < 0 || y < 0 || x >= bmp_.Width() || y >= bmp_.Height()) return;
-        if (s_.clip && !s_.clip->Contains(x, y)) return;
-        bmp_.SetPixel(x, y, c);
-    }
-
-    // A one-pixel line from a to b, b itself left out as the platform does.
-    void ThinLine(PointD a, PointD b, plat::Color c) {
-        if (!ClipSegment(a, b, -1, -1, bmp_.Width() + 1, bmp_.Height() + 1)) return;
-        int x0 = Round(std::floor(a.x)), y0 = Round(std::floor(a.y));
-        const int x1 = Round(std::floor(b.x)), y1 = Round(std::floor(b.y));
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        Charge(int64_t(dx) - dy);
-        int err = dx + dy;
-        while (x0 != x1 || y0 != y1) {
-            Plot(x0, y0, c);
-            const int e2 = 2 * err;
-            if (e2 >= dy) err += dy, x0 += sx;
-            if (e2 <= dx) err += dx, y0 += sy;
-        }
-    }
-
     // Device polygons filled with one colour; several figures are joined through the first
     // point so that one scan keeps the fill rule across all of them.
     void FillFigures(const std::vector<std::vector<PointD>>& figures, plat::Color color,
@@ -655,14 +588,18 @@ private:
         plat::Point anchor;
         for (const auto& f : figures) {
             Charge(int64_t(f.size()) * 16);
-            const std::vector<PointD> clipped = ClipToBox(f, -m, -m, bmp_.Width() + m, bmp_.Height() + m);
+            std::vector<plat::PointF> corners;
+            corners.reserve(f.size());
+            for (const PointD& p : f) corners.push_back(ToF(p));
+            const std::vector<plat::PointF> clipped =
+                plat::ClipPolygon(corners, -m, -m, bmp_.Width() + m, bmp_.Height() + m);
             if (clipped.size() < 3) continue;
             if (joined.empty())
-                anchor = {Round(clipped[0].x), Round(clipped[0].y)};
+                anchor = {Round(clipped[0].X), Round(clipped[0].Y)};
             else
                 joined.push_back(anchor);
-            for (const PointD& p : clipped) joined.push_back({Round(p.x), Round(p.y)});
-            joined.push_back({Round(clipped[0].x), Round(clipped[0].y)});
+            for (const plat::PointF& p : clipped) joined.push_back({Round(p.X), Round(p.Y)});
+            joined.push_back({Round(clipped[0].X), Round(clipped[0].Y)});
         }
         if (joined.size() < 3) return;
         const plat::Region area = plat::Region::FromPolygon(joined, rule);
@@ -676,29 +613,13 @@ private:
     void StrokeFigure(const std::vector<PointD>& pts, bool closed) {
         if (!Stroking() || pts.empty()) return;
         const int width = PenWidth();
-        const plat::Color c = s_.pen.color;
         const size_t segments = closed ? pts.size() : pts.size() - 1;
         Charge(int64_t(pts.size()) * 16);
-        if (width == 1) {
-            for (size_t i = 0; i < segments; ++i) ThinLine(pts[i], pts[(i + 1) % pts.size()], c);
-            return;
-        }
-        // Wide pens: each segment as a rectangle reaching half the width past its ends, which
-        // also covers the joins.
-        const double h = width / 2.0;
+        Prepare();
+        canvas_.SetPen({s_.pen.color, width, plat::PenStyle::Solid});
         for (size_t i = 0; i < segments; ++i) {
-            const PointD a = pts[i], b = pts[(i + 1) % pts.size()];
-            double dx = b.x - a.x, dy = b.y - a.y;
-            const double len = std::hypot(dx, dy);
-            if (len == 0)
-                dx = h, dy = 0;
-            else
-                dx = dx / len * h, dy = dy / len * h;
-            FillFigures({{{a.x - dx + dy, a.y - dy - dx},
-                          {b.x + dx + dy, b.y + dy - dx},
-                          {b.x + dx - dy, b.y + dy + dx},
-                          {a.x - dx - dy, a.y - dy + dx}}},
-                        c, plat::FillRule::NonZero);
+            if (width > 1) Charge(4 * 16); // the segment's rectangle, as for any filled figure
+            Charge(canvas_.Line(ToF(pts[i]), ToF(pts[(i + 1) % pts.size()])));
         }
     }
 
