@@ -126,7 +126,10 @@ void RevealRegion(const PixelView& dst, const PixelView& src, const SpanRegion& 
             for (const Span& span : band.Spans) {
                 int32_t a = std::max(span.X0, 0), b = std::min(span.X1, w);
                 if (a >= b) continue;
-                plat::CopyRun(d + size_t(a) * dbpp, dbpp, s + size_t(a) * sbpp, sbpp, b - a);
+                if (dbpp == sbpp)
+                    std::memcpy(d + size_t(a) * dbpp, s + size_t(a) * sbpp, size_t(b - a) * dbpp);
+                else
+                    plat::CopyRun(d + size_t(a) * dbpp, dbpp, s + size_t(a) * sbpp, sbpp, b - a);
             }
         }
     }

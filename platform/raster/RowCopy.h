@@ -9,11 +9,11 @@
 
 namespace plat {
 
-// `n` pixels from `s` to `d`. Between formats the colour bytes come across and a fourth byte
-// the source lacks is set opaque.
+// `n` pixels from `s` to `d`, which do not overlap. Between formats the colour bytes come across
+// and a fourth byte the source lacks is set opaque.
 inline void CopyRun(uint8_t* d, int32_t dbpp, const uint8_t* s, int32_t sbpp, int32_t n) {
     if (dbpp == sbpp) {
-        std::memmove(d, s, size_t(n) * size_t(dbpp));
+        std::memcpy(d, s, size_t(n) * size_t(dbpp));
         return;
     }
     for (; n > 0; --n, d += dbpp, s += sbpp) {
