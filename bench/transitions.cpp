@@ -43,7 +43,7 @@ void Effect(benchmark::State& state, int style, int w, int h) {
     Pictures p(w, h);
     int progress = 1;
     for (auto _ : state) {
-        TRect update{0, 0, w, h};
+        plat::Rect update{0, 0, w, h};
         // Progress walks through the run so no single lucky value decides the figure.
         TransitionEffects[size_t(style - 1)].Proc(p.Display, p.Image, update, 4, progress);
         progress = progress % 99 + 1;

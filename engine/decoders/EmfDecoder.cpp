@@ -3,8 +3,12 @@
 
 #include "engine/decoders/ByteReader.h"
 #include "engine/decoders/Decoders.h"
+#include "engine/decoders/EmfDib.h"
+#include "engine/decoders/EmfRecords.h"
+#include "engine/decoders/EmfState.h"
 
 #include "platform/raster/Canvas.h"
+#include "platform/raster/Clip.h"
 #include "platform/raster/Region.h"
 
 #include <algorithm>
@@ -19,215 +23,10 @@ namespace somnex {
 
 namespace {
 
-constexpr uint32_t EmfSignature = 0x464D4520; // " EMF"
+using namespace emf;
 
-enum Record : uint32_t {
-    EmrHeader = 1,
-    EmrPolyBezier = 2,
-    EmrPolygon = 3,
-    EmrPolyline = 4,
-    EmrPolyBezierTo = 5,
-    EmrPolylineTo = 6,
-    EmrPolyPolyline = 7,
-    EmrPolyPolygon = 8,
-    EmrSetWindowExtEx = 9,
-    EmrSetWindowOrgEx = 10,
-    EmrSetViewportExtEx = 11,
-    EmrSetViewportOrgEx = 12,
-    EmrEof = 14,
-    EmrSetPixelV = 15,
-    EmrSetMapMode = 17,
-    EmrSetBkMode = 18,
-    EmrSetPolyFillMode = 19,
-    EmrMoveToEx = 27,
-    EmrExcludeClipRect = 29,
-    EmrIntersectClipRect = 30,
-    EmrScaleViewportExtEx = 31,
-    EmrScaleWindowExtEx = 32,
-    EmrSaveDc = 33,
-    EmrRestoreDc = 34,
-    EmrSetWorldTransform = 35,
-    EmrModifyWorldTransform = 36,
-    EmrSelectObject = 37,
-    EmrCreatePen = 38,
-    EmrCreateBrushIndirect = 39,
-    EmrDeleteObject = 40,
-    EmrEllipse = 42,
-    EmrRectangle = 43,
-    EmrRoundRect = 44,
-    EmrLineTo = 54,
-    EmrBeginPath = 59,
-    EmrEndPath = 60,
-    EmrCloseFigure = 61,
-    EmrFillPath = 62,
-    EmrStrokeAndFillPath = 63,
-    EmrStrokePath = 64,
-    EmrSelectClipPath = 67,
-    EmrAbortPath = 68,
-    EmrExtSelectClipRgn = 75,
-    EmrBitBlt = 76,
-    EmrStretchBlt = 77,
-    EmrStretchDiBits = 81,
-    EmrPolyBezier16 = 85,
-    EmrPolygon16 = 86,
-    EmrPolyline16 = 87,
-    EmrPolyBezierTo16 = 88,
-    EmrPolylineTo16 = 89,
-    EmrPolyPolyline16 = 90,
-    EmrPolyPolygon16 = 91,
-    EmrExtCreatePen = 95,
-};
-
-enum MapMode {
-    MmText = 1,
-    MmLoMetric,
-    MmHiMetric,
-    MmLoEnglish,
-    MmHiEnglish,
-    MmTwips,
-    MmIsotropic,
-    MmAnisotropic
-};
-
-constexpr uint32_t StockObject = 0x80000000;
-constexpr int PsNull = 5;
-constexpr uint32_t PsGeometric = 0x00010000;
-constexpr uint32_t BsNull = 1;
-constexpr int Transparent = 1;
-constexpr int Winding = 2;
-constexpr int RgnAnd = 1, RgnOr = 2, RgnXor = 3, RgnDiff = 4, RgnCopy = 5;
-
-// Raster operations with a source, and the ones that only paint.
-constexpr uint32_t SrcCopy = 0x00CC0020, SrcAnd = 0x008800C6, SrcPaint = 0x00EE0086, SrcInvert = 0x00660046,
-                   NotSrcCopy = 0x00330008;
-constexpr uint32_t PatCopy = 0x00F00021, Blackness = 0x00000042, Whiteness = 0x00FF0062,
-                   DstInvert = 0x00550009;
-
-// Device coordinates never get further than this outside the bitmap before they are clipped.
-constexpr double Far = 1e8;
-
-struct PointD {
-    double x = 0, y = 0;
-};
-
-// World transform, applied to row vectors: (x, y, 1) x M.
-struct XForm {
-    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
-    PointD Apply(PointD p) const { return {p.x * m11 + p.y * m21 + dx, p.x * m12 + p.y * m22 + dy}; }
-    // This transform applied first, then `o`.
-    XForm Then(const XForm& o) const {
-        return {m11 * o.m11 + m12 * o.m21, m11 * o.m12 + m12 * o.m22,      m21 * o.m11 + m22 * o.m21,
-                m21 * o.m12 + m22 * o.m22, dx * o.m11 + dy * o.m21 + o.dx, dx * o.m12 + dy * o.m22 + o.dy};
-    }
-};
-
-struct PenObject {
-    plat::Color color = plat::ColorBlack;
-    double width = 0; // logical units; 0 is one pixel whatever the mapping
-    bool null = false;
-};
-
-struct BrushObject {
-    plat::Color color = plat::ColorWhite;
-    bool null = false;
-};
-
-using Object = std::variant<std::monostate, PenObject, BrushObject>;
-
-struct DcState {
-    int mapMode = MmText;
-    PointD windowOrg, viewportOrg;
-    PointD windowExt{1, 1}, viewportExt{1, 1};
-    XForm world;
-    PenObject pen;
-    BrushObject brush;
-    bool transparentBk = false;
-    plat::FillRule fillRule = plat::FillRule::EvenOdd;
-    PointD position; // logical
-    std::optional<plat::Region> clip;
-};
-
-struct Figure {
-    std::vector<PointD> points; // device
-    bool closed = false;
-};
-
-plat::Color ColorRef(uint32_t c) {
-    return plat::MakeColor(uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16));
-}
-
-double Finite(double v) {
-    if (!(v == v)) return 0;
-    return std::clamp(v, -Far, Far);
-}
-
-int Round(double v) {
-    return int(std::lround(std::clamp(v, -Far, Far)));
-}
-
-float F32(ByteReader& in) {
-    const uint32_t bits = in.U32LE();
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-
-int32_t I32(ByteReader& in) {
-    return int32_t(in.U32LE());
-}
-
-int16_t I16(ByteReader& in) {
-    return int16_t(in.U16LE());
-}
-
-// Sutherland-Hodgman against a box: keeps the winding number of every point inside it, which is
-// all a fill needs, and keeps coordinates small for the rasteriser.
-std::vector<PointD> ClipToBox(const std::vector<PointD>& in, double x0, double y0, double x1, double y1) {
-    std::vector<PointD> cur = in, next;
-    const auto pass = [&](auto inside, auto cross) {
-        next.clear();
-        for (size_t i = 0; i < cur.size(); ++i) {
-            const PointD a = cur[i], b = cur[(i + 1) % cur.size()];
-            const bool ia = inside(a), ib = inside(b);
-            if (ia) next.push_back(a);
-            if (ia != ib) next.push_back(cross(a, b));
-        }
-        std::swap(cur, next);
-    };
-    const auto atX = [](PointD a, PointD b, double x) {
-        return PointD{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
-    };
-    const auto atY = [](PointD a, PointD b, double y) {
-        return PointD{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
-    };
-    pass([&](PointD p) { return p.x >= x0; }, [&](PointD a, PointD b) { return atX(a, b, x0); });
-    pass([&](PointD p) { return p.x <= x1; }, [&](PointD a, PointD b) { return atX(a, b, x1); });
-    pass([&](PointD p) { return p.y >= y0; }, [&](PointD a, PointD b) { return atY(a, b, y0); });
-    pass([&](PointD p) { return p.y <= y1; }, [&](PointD a, PointD b) { return atY(a, b, y1); });
-    return cur;
-}
-
-// Liang-Barsky: the part of segment a-b inside the box, or false.
-bool ClipSegment(PointD& a, PointD& b, double x0, double y0, double x1, double y1) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - x0, x1 - a.x, a.y - y0, y1 - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1) return false;
-    }
-    b = {a.x + t1 * dx, a.y + t1 * dy};
-    a = {a.x + t0 * dx, a.y + t0 * dy};
-    return true;
+plat::PointF ToF(PointD p) {
+    return {p.x, p.y};
 }
 
 class Player {
@@ -364,7 +163,8 @@ public:
         case EmrSetPixelV: {
             const PointD at = Device(ReadPoint(in, false));
             const plat::Color c = ColorRef(in.U32LE());
-            Plot(Round(std::floor(at.x)), Round(std::floor(at.y)), c);
+            Prepare();
+            canvas_.SetPixel(Round(std::floor(at.x)), Round(std::floor(at.y)), c);
             break;
         }
         case EmrRectangle:
@@ -623,29 +423,6 @@ private:
 
     // Pixel drawing
 
-    void Plot(int x, int y, plat::Color c) {
-        if (x < 0 || y < 0 || x >= bmp_.Width() || y >= bmp_.Height()) return;
-        if (s_.clip && !s_.clip->Contains(x, y)) return;
-        bmp_.SetPixel(x, y, c);
-    }
-
-    // A one-pixel line from a to b, b itself left out as the platform does.
-    void ThinLine(PointD a, PointD b, plat::Color c) {
-        if (!ClipSegment(a, b, -1, -1, bmp_.Width() + 1, bmp_.Height() + 1)) return;
-        int x0 = Round(std::floor(a.x)), y0 = Round(std::floor(a.y));
-        const int x1 = Round(std::floor(b.x)), y1 = Round(std::floor(b.y));
-        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-        Charge(int64_t(dx) - dy);
-        int err = dx + dy;
-        while (x0 != x1 || y0 != y1) {
-            Plot(x0, y0, c);
-            const int e2 = 2 * err;
-            if (e2 >= dy) err += dy, x0 += sx;
-            if (e2 <= dx) err += dx, y0 += sy;
-        }
-    }
-
     // Device polygons filled with one colour; several figures are joined through the first
     // point so that one scan keeps the fill rule across all of them.
     void FillFigures(const std::vector<std::vector<PointD>>& figures, plat::Color color,
@@ -655,14 +432,18 @@ private:
         plat::Point anchor;
         for (const auto& f : figures) {
             Charge(int64_t(f.size()) * 16);
-            const std::vector<PointD> clipped = ClipToBox(f, -m, -m, bmp_.Width() + m, bmp_.Height() + m);
+            std::vector<plat::PointF> corners;
+            corners.reserve(f.size());
+            for (const PointD& p : f) corners.push_back(ToF(p));
+            const std::vector<plat::PointF> clipped =
+                plat::ClipPolygon(corners, -m, -m, bmp_.Width() + m, bmp_.Height() + m);
             if (clipped.size() < 3) continue;
             if (joined.empty())
-                anchor = {Round(clipped[0].x), Round(clipped[0].y)};
+                anchor = {Round(clipped[0].X), Round(clipped[0].Y)};
             else
                 joined.push_back(anchor);
-            for (const PointD& p : clipped) joined.push_back({Round(p.x), Round(p.y)});
-            joined.push_back({Round(clipped[0].x), Round(clipped[0].y)});
+            for (const plat::PointF& p : clipped) joined.push_back({Round(p.X), Round(p.Y)});
+            joined.push_back({Round(clipped[0].X), Round(clipped[0].Y)});
         }
         if (joined.size() < 3) return;
         const plat::Region area = plat::Region::FromPolygon(joined, rule);
@@ -676,29 +457,13 @@ private:
     void StrokeFigure(const std::vector<PointD>& pts, bool closed) {
         if (!Stroking() || pts.empty()) return;
         const int width = PenWidth();
-        const plat::Color c = s_.pen.color;
         const size_t segments = closed ? pts.size() : pts.size() - 1;
         Charge(int64_t(pts.size()) * 16);
-        if (width == 1) {
-            for (size_t i = 0; i < segments; ++i) ThinLine(pts[i], pts[(i + 1) % pts.size()], c);
-            return;
-        }
-        // Wide pens: each segment as a rectangle reaching half the width past its ends, which
-        // also covers the joins.
-        const double h = width / 2.0;
+        Prepare();
+        canvas_.SetPen({s_.pen.color, width, plat::PenStyle::Solid});
         for (size_t i = 0; i < segments; ++i) {
-            const PointD a = pts[i], b = pts[(i + 1) % pts.size()];
-            double dx = b.x - a.x, dy = b.y - a.y;
-            const double len = std::hypot(dx, dy);
-            if (len == 0)
-                dx = h, dy = 0;
-            else
-                dx = dx / len * h, dy = dy / len * h;
-            FillFigures({{{a.x - dx + dy, a.y - dy - dx},
-                          {b.x + dx + dy, b.y + dy - dx},
-                          {b.x + dx - dy, b.y + dy + dx},
-                          {a.x - dx - dy, a.y - dy + dx}}},
-                        c, plat::FillRule::NonZero);
+            if (width > 1) Charge(4 * 16); // the segment's rectangle, as for any filled figure
+            Charge(canvas_.Line(ToF(pts[i]), ToF(pts[(i + 1) % pts.size()])));
         }
     }
 
@@ -885,84 +650,6 @@ private:
 
     // Bitmaps
 
-    // A device-independent bitmap held in the record: header, colour table, then bottom-up rows
-    // (top-down for a negative height). Nothing comes back for the layouts left out.
-    std::optional<plat::Bitmap> ReadDib(const uint8_t* rec, size_t recSize, uint32_t offBmi, uint32_t cbBmi,
-                                        uint32_t offBits, uint32_t cbBits, bool& bottomUp) {
-        if (uint64_t(offBmi) + cbBmi > recSize || uint64_t(offBits) + cbBits > recSize || cbBmi < 40)
-            return std::nullopt;
-        ByteReader h(rec + offBmi, cbBmi, what_);
-        const uint32_t headerSize = h.U32LE();
-        const int32_t width = I32(h), height = I32(h);
-        h.Skip(2);
-        const int bits = h.U16LE();
-        const uint32_t compression = h.U32LE();
-        h.Skip(12);
-        uint32_t used = h.U32LE();
-        if (headerSize < 40 || headerSize > cbBmi) return std::nullopt;
-        if (width <= 0 || height == 0 || height == INT32_MIN) return std::nullopt;
-        const int64_t rows = std::abs(int64_t(height));
-        bottomUp = height > 0;
-        if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32))) return std::nullopt;
-        if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-            return std::nullopt;
-        CheckPictureSize(width, rows, what_, MaxEmfPixels);
-        const uint64_t stride = (uint64_t(width) * uint64_t(bits) + 31) / 32 * 4;
-        if (stride * uint64_t(rows) > cbBits) return std::nullopt;
-        if (compression == 3 && cbBmi < 52) return std::nullopt;
-
-        uint32_t masks[3] = {0, 0, 0};
-        if (bits == 16) masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
-        if (bits == 32) masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF;
-        h.Seek(headerSize);
-        if (compression == 3) {
-            // The masks follow the 40-byte header, inside it for the later header versions.
-            ByteReader m(rec + offBmi + 40, 12, what_);
-            if (headerSize == 40) h.Skip(12);
-            for (uint32_t& mask : masks) mask = m.U32LE();
-        }
-        std::vector<plat::Color> table;
-        if (bits <= 8) {
-            if (used == 0 || used > (1u << bits)) used = 1u << bits;
-            table.assign(1u << bits, plat::ColorBlack);
-            for (uint32_t i = 0; i < used && h.Left() >= 4; ++i) {
-                const uint8_t* e = h.Take(4);
-                table[i] = plat::MakeColor(e[2], e[1], e[0]);
-            }
-        }
-        Charge(int64_t(width) * rows);
-        plat::Bitmap dib = AllocatePicture(width, rows, what_, MaxEmfPixels);
-        const auto channel = [](uint32_t v, uint32_t mask) -> uint8_t {
-            if (mask == 0) return 0;
-            int shift = 0;
-            while (!((mask >> shift) & 1)) ++shift;
-            const uint64_t top = mask >> shift;
-            return uint8_t(uint64_t((v & mask) >> shift) * 255 / top);
-        };
-        for (int64_t y = 0; y < rows; ++y) {
-            const uint8_t* src = rec + offBits + (bottomUp ? rows - 1 - y : y) * stride;
-            uint8_t* dst = dib.ScanLine(int(y));
-            for (int32_t x = 0; x < width; ++x, dst += 3) {
-                plat::Color c;
-                if (bits <= 8) {
-                    const int perByte = 8 / bits;
-                    const int shift = 8 - bits * (x % perByte + 1);
-                    c = table[(src[x / perByte] >> shift) & ((1 << bits) - 1)];
-                } else if (bits == 24) {
-                    c = plat::MakeColor(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]);
-                } else {
-                    const uint32_t v = bits == 16 ? uint32_t(src[x * 2] | src[x * 2 + 1] << 8)
-                                                  : uint32_t(src[x * 4]) | uint32_t(src[x * 4 + 1]) << 8 |
-                                                        uint32_t(src[x * 4 + 2]) << 16 |
-                                                        uint32_t(src[x * 4 + 3]) << 24;
-                    c = plat::MakeColor(channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2]));
-                }
-                dst[0] = plat::BlueOf(c), dst[1] = plat::GreenOf(c), dst[2] = plat::RedOf(c);
-            }
-        }
-        return dib;
-    }
-
     static uint8_t Rop(uint32_t rop, uint8_t src, uint8_t dst) {
         switch (rop) {
         case SrcAnd:
@@ -1026,7 +713,8 @@ private:
             return;
         bool bottomUp = true;
         const std::optional<plat::Bitmap> dib =
-            ReadDib(record_, recordSize_, offBmi, cbBmi, offBits, cbBits, bottomUp);
+            ReadEmfDib(record_, recordSize_, offBmi, cbBmi, offBits, cbBits, bottomUp, what_,
+                       [this](int64_t units) { Charge(units); });
         if (!dib || cxSrc == 0 || cySrc == 0) return;
         // StretchDIBits counts source rows from the bottom of a bottom-up bitmap.
         const int64_t srcW = std::abs(int64_t(cxSrc)), srcH = std::abs(int64_t(cySrc));

@@ -1,5 +1,7 @@
 #include "engine/imaging/GradientSpans.h"
 
+#include "platform/raster/SpanRegion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,45 +32,28 @@ void GradientSpanPainter::Polygon(const GradientPoint* points, int32_t count) {
     shapes_.push_back(s);
 }
 
-void GradientSpanPainter::RowSpans(const Shape& s, int32_t y, std::vector<Span>& out) const {
+void GradientSpanPainter::RowSpans(const Shape& s, int32_t y, std::vector<Span>& out, Scratch& scratch) {
     switch (s.kind) {
     case Kind::Rect:
         out.push_back({s.p[0].X, s.p[1].X});
         return;
     case Kind::Ellipse: {
         // The inscribed ellipse row by row, as the canvas cuts it.
-        const int32_t w = s.p[1].X - s.p[0].X, h = s.p[1].Y - s.p[0].Y;
-        const double rx = w / 2.0, ry = h / 2.0;
-        int32_t inset = 0;
-        if (rx >= 1.0 && ry >= 1.0) {
-            const double yc = y + 0.5;
-            double dy = 0;
-            if (yc < s.p[0].Y + ry)
-                dy = s.p[0].Y + ry - yc;
-            else if (yc > s.p[1].Y - ry)
-                dy = yc - (s.p[1].Y - ry);
-            if (dy > 0) {
-                const double q = dy / ry;
-                const double dx = q >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - q * q);
-                inset = int32_t(std::ceil(rx - dx - 0.5));
-            }
-        }
-        out.push_back({s.p[0].X + inset, s.p[1].X - inset});
+        const plat::Rect box{s.p[0].X, s.p[0].Y, s.p[1].X, s.p[1].Y};
+        const int32_t inset = plat::CornerInset(box, box.Width() / 2.0, box.Height() / 2.0, y);
+        out.push_back({box.Left + inset, box.Right - inset});
         return;
     }
     case Kind::Polygon: {
         // Even-odd crossings sampled at each pixel's top-left corner, as the canvas's polygon
-        // regions are: a corner on the row counts for the edge that goes down from it.
-        double xs[4];
-        int32_t n = 0;
-        for (int32_t i = 0; i < s.count && n < 4; ++i) {
-            const GradientPoint a = s.p[i], b = s.p[(i + 1) % s.count];
-            if ((a.Y <= y) == (b.Y <= y)) continue;
-            xs[n++] = a.X + double(y - a.Y) * (b.X - a.X) / double(b.Y - a.Y);
-        }
-        std::sort(xs, xs + n);
-        for (int32_t i = 0; i + 1 < n; i += 2)
-            out.push_back({int32_t(std::ceil(xs[i])), int32_t(std::ceil(xs[i + 1]))});
+        // regions are.
+        plat::Point corners[4];
+        for (int32_t i = 0; i < s.count; ++i) corners[i] = {s.p[i].X, s.p[i].Y};
+        scratch.stretches.clear();
+        plat::PolygonRow(corners, size_t(s.count), y, plat::FillRule::EvenOdd, scratch.crossings,
+                         scratch.stretches);
+        for (const plat::Stretch& st : scratch.stretches)
+            out.push_back({int32_t(std::ceil(st.From)), int32_t(std::ceil(st.To))});
         return;
     }
     }
@@ -78,13 +63,14 @@ void GradientSpanPainter::Render(plat::Bitmap& target) const {
     const int32_t w = target.Width(), h = target.Height();
     const int bpp = target.BytesPerPixel();
     std::vector<Span> covered, spans, merged;
+    Scratch scratch;
     for (int32_t y = 0; y < h; ++y) {
         uint8_t* row = target.ScanLine(y);
         covered.clear();
         for (auto s = shapes_.rbegin(); s != shapes_.rend(); ++s) {
             if (y < s->top || y >= s->bottom) continue;
             spans.clear();
-            RowSpans(*s, y, spans);
+            RowSpans(*s, y, spans, scratch);
             const uint8_t bgr[3] = {uint8_t(s->color >> 16), uint8_t(s->color >> 8), uint8_t(s->color)};
             for (Span span : spans) {
                 span.from = std::max(span.from, 0);

@@ -4,6 +4,7 @@
 // many of the pattern's shapes overlap it.
 #include "engine/imaging/GradientPattern.h"
 #include "platform/raster/Bitmap.h"
+#include "platform/raster/SpanRegion.h"
 
 #include <vector>
 
@@ -33,8 +34,12 @@ private:
     struct Span {
         int32_t from, to;
     };
+    struct Scratch {
+        std::vector<plat::Crossing> crossings;
+        std::vector<plat::Stretch> stretches;
+    };
     // Spans of one shape on row y, appended to `out`.
-    void RowSpans(const Shape& s, int32_t y, std::vector<Span>& out) const;
+    static void RowSpans(const Shape& s, int32_t y, std::vector<Span>& out, Scratch& scratch);
 
     uint32_t color_ = 0;
     std::vector<Shape> shapes_;

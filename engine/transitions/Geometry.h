@@ -1,25 +1,17 @@
 #pragma once
 // Plain geometry the effects are described in: picture pixels, origin top-left, right and bottom
 // exclusive. Coordinates outside the picture are allowed; drawing clips them.
+#include "platform/raster/Geometry.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace somnex {
 
-struct TRect {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    int32_t Width() const { return Right - Left; }
-    int32_t Height() const { return Bottom - Top; }
-    bool Empty() const { return Right <= Left || Bottom <= Top; }
-    bool operator==(const TRect&) const = default;
-};
-
-struct TPoint {
-    int32_t X = 0, Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
-using TPolygon = std::vector<TPoint>;
+// The older names, kept for the tests written against them; new code uses plat::Rect and plat::Point.
+using TRect = plat::Rect;
+using TPoint = plat::Point;
+using TPolygon = std::vector<plat::Point>;
 
 // The quantities every effect derives from the picture size, Step and progress P.
 struct Extents {

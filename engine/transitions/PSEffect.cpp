@@ -43,7 +43,7 @@ namespace {
 
 // One frame of effect N: the family is chosen by the number.
 template <int32_t N>
-void Effect(const PixelView& display, const PixelView& image, TRect& updateRect, int32_t step,
+void Effect(const PixelView& display, const PixelView& image, plat::Rect& updateRect, int32_t step,
             int32_t progress) {
     const Extents e = ComputeExtents(updateRect.Width(), updateRect.Height(), step, progress);
     if (e.W <= 0 || e.H <= 0) return;

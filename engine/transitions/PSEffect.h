@@ -13,8 +13,8 @@ namespace somnex {
 // Draws one frame into Display, which holds the old screen on entry, from Image (same size).
 // UpdateRect may be narrowed to the part that changed. Progress is 1..99, Step 1..100.
 // Runs on the frame producer's thread and touches only its arguments (and the shared generator).
-using TransitionEffectProc = void (*)(const PixelView& Display, const PixelView& Image, TRect& UpdateRect,
-                                      int32_t Step, int32_t Progress);
+using TransitionEffectProc = void (*)(const PixelView& Display, const PixelView& Image,
+                                      plat::Rect& UpdateRect, int32_t Step, int32_t Progress);
 
 struct TTransitionEffect {
     std::string_view Name;

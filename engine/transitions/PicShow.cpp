@@ -352,7 +352,7 @@ void TCustomPicShow::SetProgress(int32_t value) {
 }
 
 void TCustomPicShow::RenderFrame() {
-    TRect update{0, 0, picW_, picH_};
+    plat::Rect update{0, 0, picW_, picH_};
     {
         std::lock_guard lock(displayLock_);
         const PixelView display = ViewOf(display_), image = ViewOf(*image_);
@@ -377,7 +377,7 @@ void TCustomPicShow::SyncLayout() {
         picRect_, {0, 0, window_.ClientWidth(), window_.ClientHeight()}, center_, stretch_, stretchFine_};
 }
 
-void TCustomPicShow::InvalidatePictureRect(const TRect& r) {
+void TCustomPicShow::InvalidatePictureRect(const plat::Rect& r) {
     Layout l;
     {
         std::lock_guard lock(displayLock_);
@@ -390,7 +390,7 @@ void TCustomPicShow::InvalidatePictureRect(const TRect& r) {
         target = {to.Left + MulDiv(r.Left, to.Width(), pw), to.Top + MulDiv(r.Top, to.Height(), ph),
                   to.Left + MulDiv(r.Right, to.Width(), pw), to.Top + MulDiv(r.Bottom, to.Height(), ph)};
     } else {
-        target = ToRect(r);
+        target = r;
         if (l.Center) target = target.Offset(l.PicRect.Left, l.PicRect.Top);
         target = target.Intersect(l.PicRect);
     }

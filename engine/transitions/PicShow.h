@@ -164,7 +164,7 @@ private:
     bool EndWorker();
     void Finish();
     void RenderFrame();
-    void InvalidatePictureRect(const TRect& r);
+    void InvalidatePictureRect(const plat::Rect& r);
     bool CanInvalidate() const { return !painting_; }
     // Repaints the whole control when something is shown and no paint is under way.
     void InvalidateShown();

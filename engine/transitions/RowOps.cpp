@@ -1,5 +1,7 @@
 #include "engine/transitions/RowOps.h"
 
+#include "platform/raster/RowCopy.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -8,16 +10,6 @@
 namespace somnex {
 
 namespace {
-
-// Moves one pixel between formats: the colour bytes come across, a fourth byte is kept.
-inline void PutPixel(uint8_t* d, int32_t dbpp, const uint8_t* s, int32_t sbpp) {
-    if (dbpp == sbpp) {
-        std::memcpy(d, s, size_t(dbpp));
-    } else {
-        d[0] = s[0], d[1] = s[1], d[2] = s[2];
-        if (dbpp == 4) d[3] = 0xFF;
-    }
-}
 
 // For destination positions d0..d1-1 of a run of length dn starting at dStart, the source index in
 // a run of length sn starting at sStart (or mirrored), -1 where it falls outside 0..limit-1.
@@ -36,24 +28,12 @@ std::vector<int32_t> SourceMap(int32_t d0, int32_t d1, int32_t dStart, int32_t d
 } // namespace
 
 void CopyPixels(const PixelView& dst, const PixelView& src) {
-    int32_t w = std::min(dst.Width, src.Width), h = std::min(dst.Height, src.Height);
-    if (w <= 0 || h <= 0) return;
-    for (int32_t y = 0; y < h; ++y) {
-        if (dst.BytesPerPixel == src.BytesPerPixel) {
-            std::memcpy(dst.Row(y), src.Row(y), size_t(w) * size_t(dst.BytesPerPixel));
-        } else {
-            uint8_t* d = dst.Row(y);
-            const uint8_t* s = src.Row(y);
-            for (int32_t x = 0; x < w; ++x)
-                PutPixel(d + x * dst.BytesPerPixel, dst.BytesPerPixel, s + x * src.BytesPerPixel,
-                         src.BytesPerPixel);
-        }
-    }
+    plat::CopyShifted(dst, {0, 0, dst.Width, dst.Height}, src, 0, 0);
 }
 
-void StretchCopy(const PixelView& dst, const TRect& D, const PixelView& src, const TRect& S, bool mirrorH,
-                 bool mirrorV) {
-    if (D.Empty() || S.Empty() || dst.Empty() || src.Empty()) return;
+void StretchCopy(const PixelView& dst, const plat::Rect& D, const PixelView& src, const plat::Rect& S,
+                 bool mirrorH, bool mirrorV) {
+    if (D.IsEmpty() || S.IsEmpty() || dst.Empty() || src.Empty()) return;
     int32_t x0 = std::max(D.Left, 0), x1 = std::min(D.Right, dst.Width);
     int32_t y0 = std::max(D.Top, 0), y1 = std::min(D.Bottom, dst.Height);
     if (x0 >= x1 || y0 >= y1) return;
@@ -85,51 +65,33 @@ void StretchCopy(const PixelView& dst, const TRect& D, const PixelView& src, con
                 if (cols[i] >= 0) std::memcpy(d32 + i, s + size_t(cols[i]) * 4, 4);
         } else {
             for (size_t i = 0; i < cols.size(); ++i)
-                if (cols[i] >= 0) PutPixel(d + i * dbpp, dbpp, s + size_t(cols[i]) * sbpp, sbpp);
+                if (cols[i] >= 0) plat::CopyRun(d + i * dbpp, dbpp, s + size_t(cols[i]) * sbpp, sbpp, 1);
         }
     }
 }
 
 namespace {
 
-TRect ClipTo(const TRect& r, int32_t w, int32_t h) {
+plat::Rect ClipTo(const plat::Rect& r, int32_t w, int32_t h) {
     return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w), std::min(r.Bottom, h)};
-}
-
-// Display part S onto an equal-sized part D of the same pixels, one row at a time in the order
-// that reads every source row before it is overwritten: the result of a copy from a snapshot.
-void ShiftCopy(const PixelView& v, const TRect& D, const TRect& S) {
-    const int32_t dx = S.Left - D.Left, dy = S.Top - D.Top;
-    const int32_t x0 = std::max({D.Left, 0, -dx}), x1 = std::min({D.Right, v.Width, v.Width - dx});
-    const int32_t y0 = std::max({D.Top, 0, -dy}), y1 = std::min({D.Bottom, v.Height, v.Height - dy});
-    if (x0 >= x1 || y0 >= y1) return;
-    const size_t bytes = size_t(x1 - x0) * size_t(v.BytesPerPixel);
-    auto row = [&](int32_t y) {
-        std::memmove(v.Row(y) + size_t(x0) * v.BytesPerPixel,
-                     v.Row(y + dy) + size_t(x0 + dx) * v.BytesPerPixel, bytes);
-    };
-    if (dy < 0)
-        for (int32_t y = y1 - 1; y >= y0; --y) row(y);
-    else
-        for (int32_t y = y0; y < y1; ++y) row(y);
 }
 
 // Display part S onto part D of the same pixels. The source is taken aside first whenever the
 // two overlap, so the result is that of a copy from a snapshot.
-void SelfCopy(const PixelView& v, const TRect& D, const TRect& S) {
-    if (D.Width() == S.Width() && D.Height() == S.Height()) return ShiftCopy(v, D, S);
-    TRect s = ClipTo(S, v.Width, v.Height);
-    if (s.Empty() || D.Empty()) return;
+void SelfCopy(const PixelView& v, const plat::Rect& D, const plat::Rect& S) {
+    if (D.Width() == S.Width() && D.Height() == S.Height())
+        return plat::CopyShifted(v, D, v, S.Left - D.Left, S.Top - D.Top);
+    plat::Rect s = ClipTo(S, v.Width, v.Height);
+    if (s.IsEmpty() || D.IsEmpty()) return;
     // Every byte of the snapshot is written before it is read: no need to clear it.
     const size_t size = size_t(s.Width()) * size_t(s.Height()) * size_t(v.BytesPerPixel);
     std::unique_ptr<uint8_t[]> buffer(new uint8_t[size]);
     PixelView copy{buffer.get(), s.Width(), s.Height(), ptrdiff_t(s.Width()) * v.BytesPerPixel,
                    v.BytesPerPixel};
-    for (int32_t y = 0; y < s.Height(); ++y)
-        std::memcpy(copy.Row(y), v.Row(s.Top + y) + size_t(s.Left) * v.BytesPerPixel, size_t(copy.Stride));
+    plat::CopyShifted(copy, {0, 0, s.Width(), s.Height()}, v, s.Left, s.Top);
     // The part of S outside the picture reads nothing, as in a direct copy: shift the source
     // rectangle into the snapshot's coordinates and keep its size so the scale is unchanged.
-    TRect inCopy{S.Left - s.Left, S.Top - s.Top, S.Right - s.Left, S.Bottom - s.Top};
+    plat::Rect inCopy{S.Left - s.Left, S.Top - s.Top, S.Right - s.Left, S.Bottom - s.Top};
     StretchCopy(v, D, copy, inCopy);
 }
 
@@ -164,11 +126,10 @@ void RevealRegion(const PixelView& dst, const PixelView& src, const SpanRegion& 
             for (const Span& span : band.Spans) {
                 int32_t a = std::max(span.X0, 0), b = std::min(span.X1, w);
                 if (a >= b) continue;
-                if (dbpp == sbpp) {
+                if (dbpp == sbpp)
                     std::memcpy(d + size_t(a) * dbpp, s + size_t(a) * sbpp, size_t(b - a) * dbpp);
-                } else {
-                    for (int32_t x = a; x < b; ++x) PutPixel(d + x * dbpp, dbpp, s + x * sbpp, sbpp);
-                }
+                else
+                    plat::CopyRun(d + size_t(a) * dbpp, dbpp, s + size_t(a) * sbpp, sbpp, b - a);
             }
         }
     }

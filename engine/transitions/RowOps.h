@@ -15,7 +15,7 @@ struct CopyStep {
         Self,    // Display part S onto Display part D, as if from a snapshot taken before
     };
     Kind How = Kind::Copy;
-    TRect D, S;
+    plat::Rect D, S;
     bool operator==(const CopyStep&) const = default;
 };
 
@@ -24,7 +24,7 @@ void CopyPixels(const PixelView& dst, const PixelView& src);
 
 // Nearest-pixel stretch of src part S onto dst part D, clipped to both pictures. Destination pixels
 // whose source falls outside src keep what they had.
-void StretchCopy(const PixelView& dst, const TRect& D, const PixelView& src, const TRect& S,
+void StretchCopy(const PixelView& dst, const plat::Rect& D, const PixelView& src, const plat::Rect& S,
                  bool mirrorH = false, bool mirrorV = false);
 
 void RunCopySteps(const PixelView& display, const PixelView& image, const std::vector<CopyStep>& steps);

@@ -1,11 +1,11 @@
 #include "engine/transitions/TransitionRender.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/transitions/BitmapView.h"
 #include "engine/transitions/PSEffect.h"
 #include "engine/transitions/PicShow.h"
 #include "engine/transitions/RowOps.h"
 #include "platform/raster/Canvas.h"
-#include "brindlewood/EngineError.h"
 
 #include <string>
 
@@ -35,7 +35,7 @@ void DrawFrame(int style, int progress, int step, const Prepared& p, plat::Bitma
     if (progress >= 100) {
         CopyPixels(display, ViewOf(p.Image));
     } else if (progress > 0) {
-        TRect update{0, 0, frame.Width(), frame.Height()};
+        plat::Rect update{0, 0, frame.Width(), frame.Height()};
         TransitionEffects[size_t(style - 1)].Proc(display, ViewOf(p.Image), update, step, progress);
     }
 }

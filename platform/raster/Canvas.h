@@ -5,6 +5,7 @@
 #include "platform/raster/Font.h"
 #include "platform/raster/Region.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ public:
     void RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight);
     void Polygon(const std::vector<Point>& points, FillRule rule = FillRule::EvenOdd);
 
+    // One pixel, clipped like every drawing.
+    void SetPixel(int x, int y, Color c);
+    // A pen line from a to b; the coordinates may be fractional and lie far outside. A pen one
+    // pixel wide steps from pixel to pixel and leaves out b, as the platform does; a wider one
+    // covers a rectangle reaching half its width past both ends. Returns the pixels the line
+    // could touch, for callers that budget their work.
+    int64_t Line(PointF a, PointF b);
+    // Line after line through the points, back to the first when `closed`.
+    int64_t Polyline(const std::vector<PointF>& points, bool closed);
+
     // Nearest-neighbour stretch of `src` part `from` onto part `to` of this canvas (colour-on-
     // colour). A destination with right < left (bottom < top) is drawn mirrored and covers
     // columns right + 1 .. left (rows bottom + 1 .. top), the source's first column landing on
@@ -93,6 +104,7 @@ public:
 
 private:
     void FillSpans(const Region& area, Color c);
+    int64_t WideSegment(PointF a, PointF b);
     void OutlineRegion(const Region& outer, const Region& inner);
     Region Clipped(const Region& r) const;
 

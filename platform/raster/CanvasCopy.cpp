@@ -1,5 +1,7 @@
 #include "platform/raster/Canvas.h"
 
+#include "platform/raster/RowCopy.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -70,7 +72,7 @@ void StretchInto(Bitmap& dst, const CopyJob& job, const Bitmap& src, const std::
             prevSy = sy;
             const uint8_t* s = src.ScanLine(sy);
             if (identityX && !job.transparent) {
-                std::memcpy(d + part.Left * dbpp, s + xmap[off], size_t(part.Width()) * size_t(dbpp));
+                CopyRun(d + part.Left * dbpp, dbpp, s + xmap[off], sbpp, part.Width());
                 continue;
             }
             const int* xm = xmap.data() + off;
@@ -98,9 +100,7 @@ void Copy(Bitmap& dst, CopyJob job, const Bitmap& src, const std::optional<Regio
     const Rect part = job.from.Intersect(src.ClipRect());
     if (part.IsEmpty()) return;
     Bitmap snap(part.Width(), part.Height(), src.Format());
-    const size_t bytes = size_t(part.Width()) * size_t(src.BytesPerPixel());
-    for (int y = 0; y < part.Height(); ++y)
-        std::memcpy(snap.ScanLine(y), src.ScanLine(part.Top + y) + part.Left * src.BytesPerPixel(), bytes);
+    CopyShifted(ViewOf(snap), snap.ClipRect(), ViewOf(src), part.Left, part.Top);
     job.from = job.from.Offset(-part.Left, -part.Top);
     StretchInto(dst, job, snap, clip);
 }

@@ -8,6 +8,12 @@ struct Point {
     friend bool operator==(const Point&, const Point&) = default;
 };
 
+// A point between pixels, for shapes given in fractional coordinates.
+struct PointF {
+    double X = 0;
+    double Y = 0;
+};
+
 struct Size {
     int Width = 0;
     int Height = 0;

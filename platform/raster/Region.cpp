@@ -4,7 +4,7 @@
 #include <QRegion>
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace plat {
@@ -34,18 +34,7 @@ QRegion RoundRectRegion(const Rect& box, int ew, int eh) {
         if (open && spanR > spanL) rects.emplace_back(QRect(spanL, spanTop, spanR - spanL, y - spanTop));
     };
     for (int y = box.Top; y < box.Bottom; ++y) {
-        const double yc = y + 0.5;
-        double dy = 0;
-        if (yc < box.Top + ry)
-            dy = box.Top + ry - yc;
-        else if (yc > box.Bottom - ry)
-            dy = yc - (box.Bottom - ry);
-        int inset = 0;
-        if (dy > 0) {
-            const double q = dy / ry;
-            const double dx = q >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - q * q);
-            inset = int(std::ceil(rx - dx - 0.5));
-        }
+        const int inset = CornerInset(box, rx, ry, y);
         const int l = box.Left + inset, r = box.Right - inset;
         if (!open || l != spanL || r != spanR) {
             flush(y);

@@ -2,6 +2,7 @@
 // An area of the pixel plane made of rectangles, rounded rectangles, ellipses and polygons,
 // combined by union, intersection and difference. Used to clip canvas drawing.
 #include "platform/raster/Geometry.h"
+#include "platform/raster/SpanRegion.h"
 
 #include <memory>
 #include <vector>
@@ -9,11 +10,6 @@
 class QRegion;
 
 namespace plat {
-
-enum class FillRule {
-    EvenOdd, // "alternate"
-    NonZero, // "winding"
-};
 
 class Region {
 public:

@@ -8,10 +8,10 @@ namespace {
 
 using K = CopyStep::Kind;
 
-CopyStep C(TRect d, TRect s) {
+CopyStep C(plat::Rect d, plat::Rect s) {
     return {K::Copy, d, s};
 }
-CopyStep Same(TRect r) {
+CopyStep Same(plat::Rect r) {
     return {K::Copy, r, r};
 }
 
@@ -34,10 +34,10 @@ int32_t CurlStart(int32_t x, int32_t d, int32_t side) {
 
 std::vector<CopyStep> RectCopySteps(int32_t n, const Extents& e) {
     const int32_t W = e.W, H = e.H, X = e.X, Y = e.Y, E = e.E;
-    const TRect full{0, 0, W, H};
-    const TRect midH{(W - X) / 2, 0, (W + X) / 2, H};
-    const TRect midV{0, (H - Y) / 2, W, (H + Y) / 2};
-    const TRect centre{(W - X) / 2, (H - Y) / 2, (W + X) / 2, (H + Y) / 2};
+    const plat::Rect full{0, 0, W, H};
+    const plat::Rect midH{(W - X) / 2, 0, (W + X) / 2, H};
+    const plat::Rect midV{0, (H - Y) / 2, W, (H + Y) / 2};
+    const plat::Rect centre{(W - X) / 2, (H - Y) / 2, (W + X) / 2, (H + Y) / 2};
     switch (n) {
     case 1:
         return {C({W - X, 0, W, H}, full)};
@@ -180,8 +180,8 @@ std::vector<CopyStep> RectCopySteps(int32_t n, const Extents& e) {
 
 std::vector<CopyStep> PushSteps(int32_t n, const Extents& e) {
     const int32_t W = e.W, H = e.H, X = e.X, Y = e.Y;
-    const TRect full{0, 0, W, H};
-    auto self = [](TRect d, TRect s) { return CopyStep{K::Self, d, s}; };
+    const plat::Rect full{0, 0, W, H};
+    auto self = [](plat::Rect d, plat::Rect s) { return CopyStep{K::Self, d, s}; };
     switch (n) {
     case 128:
         return {self({X, 0, W, H}, {0, 0, W - X, H}), C({0, 0, X, H}, {W - X, 0, W, H})};

@@ -44,7 +44,7 @@ SpanRegion TriangleRegion(int32_t n, const Extents& e) {
         b.AddPolygon({{W, H}, {0, H}, {0, H - Y}});
         break;
     case 116: {
-        const TPoint c{W / 2, H / 2};
+        const plat::Point c{W / 2, H / 2};
         b.AddPolygon({c, {0, H}, {0, H - Y}});
         b.AddPolygon({{0, 0}, {X, 0}, c});
         b.AddPolygon({{W - X, H}, c, {W, H}});

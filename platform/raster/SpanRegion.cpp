@@ -1,9 +1,9 @@
-#include "engine/transitions/Region.h"
+#include "platform/raster/SpanRegion.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace somnex {
+namespace plat {
 
 namespace {
 
@@ -122,9 +122,9 @@ int64_t SpanRegion::Area() const {
     return area;
 }
 
-TRect SpanRegion::Bounds() const {
+Rect SpanRegion::Bounds() const {
     if (bands_.empty()) return {};
-    TRect r{INT32_MAX, bands_.front().Y0, INT32_MIN, bands_.back().Y1};
+    Rect r{INT32_MAX, bands_.front().Y0, INT32_MIN, bands_.back().Y1};
     for (const Band& band : bands_) {
         r.Left = std::min(r.Left, band.Spans.front().X0);
         r.Right = std::max(r.Right, band.Spans.back().X1);
@@ -132,9 +132,9 @@ TRect SpanRegion::Bounds() const {
     return r;
 }
 
-void RegionBuilder::AddRect(const TRect& r) {
-    TRect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w_), std::min(r.Bottom, h_)};
-    if (!c.Empty()) rects_.push_back(c);
+void RegionBuilder::AddRect(const Rect& r) {
+    Rect c{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, w_), std::min(r.Bottom, h_)};
+    if (!c.IsEmpty()) rects_.push_back(c);
 }
 
 void RegionBuilder::AddRowSpan(int32_t y, double xa, double xb) {
@@ -147,54 +147,25 @@ void RegionBuilder::AddRowSpan(int32_t y, double xa, double xb) {
     rows_[size_t(y)].push_back({x0, x1});
 }
 
-void RegionBuilder::AddPolygon(const TPolygon& pts) {
+void RegionBuilder::AddPolygon(const std::vector<Point>& pts) {
     if (pts.size() < 3 || w_ <= 0 || h_ <= 0) return;
     int32_t minY = pts[0].Y, maxY = pts[0].Y;
-    for (const TPoint& p : pts) minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
-    struct Crossing {
-        double X;
-        int Dir;
-    };
+    for (const Point& p : pts) minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
     std::vector<Crossing> xs;
+    std::vector<Stretch> stretches;
     for (int32_t y = std::max(minY, 0); y < std::min(maxY, h_); ++y) {
-        double yc = y + 0.5;
-        xs.clear();
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const TPoint& p = pts[i];
-            const TPoint& q = pts[(i + 1) % pts.size()];
-            if (p.Y == q.Y) continue;
-            double lo = std::min(p.Y, q.Y), hi = std::max(p.Y, q.Y);
-            if (yc < lo || yc >= hi) continue;
-            double x = p.X + (yc - p.Y) * double(q.X - p.X) / double(q.Y - p.Y);
-            xs.push_back({x, q.Y > p.Y ? 1 : -1});
-        }
-        std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.X < b.X; });
-        int winding = 0;
-        double start = 0;
-        for (const Crossing& c : xs) {
-            int before = winding;
-            winding += c.Dir;
-            if (before == 0 && winding != 0) start = c.X;
-            if (before != 0 && winding == 0) AddRowSpan(y, start, c.X);
-        }
+        stretches.clear();
+        PolygonRow(pts.data(), pts.size(), y + 0.5, FillRule::NonZero, xs, stretches);
+        for (const Stretch& st : stretches) AddRowSpan(y, st.From, st.To);
     }
 }
 
-void RegionBuilder::AddRoundRect(const TRect& r, int32_t ew, int32_t eh) {
-    if (r.Empty()) return;
+void RegionBuilder::AddRoundRect(const Rect& r, int32_t ew, int32_t eh) {
+    if (r.IsEmpty()) return;
     double rx = std::min(std::abs(ew), r.Width()) / 2.0;
     double ry = std::min(std::abs(eh), r.Height()) / 2.0;
     for (int32_t y = std::max(r.Top, 0); y < std::min(r.Bottom, h_); ++y) {
-        double yc = y + 0.5, dy = 0;
-        if (yc < r.Top + ry)
-            dy = r.Top + ry - yc;
-        else if (yc > r.Bottom - ry)
-            dy = yc - (r.Bottom - ry);
-        double dx = rx;
-        if (dy > 0 && ry > 0) {
-            double q = dy / ry;
-            dx = rx * std::sqrt(std::max(0.0, 1.0 - q * q));
-        }
+        const double dx = CornerHalfWidth(r.Top, r.Bottom, rx, ry, y + 0.5);
         AddRowSpan(y, r.Left + rx - dx, r.Right - rx + dx);
     }
 }
@@ -206,20 +177,20 @@ SpanRegion RegionBuilder::Build() {
     if (!rects_.empty()) {
         std::vector<int32_t> ys;
         ys.reserve(rects_.size() * 2);
-        for (const TRect& r : rects_) ys.insert(ys.end(), {r.Top, r.Bottom});
+        for (const Rect& r : rects_) ys.insert(ys.end(), {r.Top, r.Bottom});
         std::sort(ys.begin(), ys.end());
         ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-        std::sort(rects_.begin(), rects_.end(), [](const TRect& a, const TRect& b) { return a.Top < b.Top; });
-        std::vector<const TRect*> active;
+        std::sort(rects_.begin(), rects_.end(), [](const Rect& a, const Rect& b) { return a.Top < b.Top; });
+        std::vector<const Rect*> active;
         size_t next = 0;
         std::vector<Span> spans;
         for (size_t k = 0; k + 1 < ys.size(); ++k) {
             int32_t y0 = ys[k];
-            std::erase_if(active, [y0](const TRect* r) { return r->Bottom <= y0; });
+            std::erase_if(active, [y0](const Rect* r) { return r->Bottom <= y0; });
             while (next < rects_.size() && rects_[next].Top <= y0) active.push_back(&rects_[next++]);
             if (active.empty()) continue;
             spans.clear();
-            for (const TRect* r : active) spans.push_back({r->Left, r->Right});
+            for (const Rect* r : active) spans.push_back({r->Left, r->Right});
             Normalize(spans);
             rects.Append(y0, ys[k + 1], std::vector<Span>(spans));
         }
@@ -237,4 +208,47 @@ SpanRegion RegionBuilder::Build() {
     return SpanRegion::Combine(rects, curves, RegionOp::Union);
 }
 
-} // namespace somnex
+void PolygonRow(const Point* pts, size_t n, double y, FillRule rule, std::vector<Crossing>& xs,
+                std::vector<Stretch>& out) {
+    xs.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Point& p = pts[i];
+        const Point& q = pts[(i + 1) % n];
+        if (p.Y == q.Y) continue;
+        double lo = std::min(p.Y, q.Y), hi = std::max(p.Y, q.Y);
+        if (y < lo || y >= hi) continue;
+        double x = p.X + (y - p.Y) * double(q.X - p.X) / double(q.Y - p.Y);
+        xs.push_back({x, q.Y > p.Y ? 1 : -1});
+    }
+    std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.X < b.X; });
+    if (rule == FillRule::EvenOdd) {
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) out.push_back({xs[i].X, xs[i + 1].X});
+        return;
+    }
+    int winding = 0;
+    double start = 0;
+    for (const Crossing& c : xs) {
+        int before = winding;
+        winding += c.Dir;
+        if (before == 0 && winding != 0) start = c.X;
+        if (before != 0 && winding == 0) out.push_back({start, c.X});
+    }
+}
+
+double CornerHalfWidth(int32_t top, int32_t bottom, double rx, double ry, double yc) {
+    double dy = 0;
+    if (yc < top + ry)
+        dy = top + ry - yc;
+    else if (yc > bottom - ry)
+        dy = yc - (bottom - ry);
+    if (dy <= 0) return rx;
+    const double q = dy / ry;
+    return q >= 1.0 ? 0.0 : rx * std::sqrt(1.0 - q * q);
+}
+
+int32_t CornerInset(const Rect& box, double rx, double ry, int32_t y) {
+    if (rx < 1.0 || ry < 1.0) return 0;
+    return int32_t(std::ceil(rx - CornerHalfWidth(box.Top, box.Bottom, rx, ry, y + 0.5) - 0.5));
+}
+
+} // namespace plat
