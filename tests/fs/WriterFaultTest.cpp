@@ -2,7 +2,7 @@
 // succeeds: every failure leaves the old file whole and no temporary file behind.
 #include "engine/project/ProjectFileCopy.h"
 #include "engine/store/StoreCatalog.h"
-#include "notifier/NewsFileWrite.h"
+#include "notifier/check/NewsFileWrite.h"
 #include "platform/profile/Profile.h"
 #include "tests/fs/FaultyFileIo.h"
 

@@ -1,6 +1,6 @@
 // The news object through the library's entry points: creation, interfaces, unloading,
 // registration, and its operations against a loopback server.
-#include "notifier/Unit_WhatsNewCommFun.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
 #include "platform/com/Guid.h"
 #include "platform/registry/Registry.h"
 #include "somnex/Somnex.h"

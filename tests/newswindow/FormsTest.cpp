@@ -1,12 +1,12 @@
 // One offscreen run of each real form: the widgets show the logic's state and their events
 // reach it.
-#include "notifier/Unit_WhatsNewComm.h"
-#include "notifier/Unit_WhatsNewCommFun.h"
-#include "notifier/form_News.h"
-#include "notifier/form_Param.h"
+#include "brindlewood/EngineError.h"
+#include "notifier/check/Unit_WhatsNewComm.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
+#include "notifier/windows/form_News.h"
+#include "notifier/windows/form_Param.h"
 #include "platform/com/ComObject.h"
 #include "platform/raster/GuiApp.h"
-#include "brindlewood/EngineError.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/newswindow/NewsFixture.h"
 #include "tests/notifiercheck/BoxRecorder.h"

@@ -1,8 +1,8 @@
 #pragma once
 // News files for the window tests, written with the news file's own writer, and a view that
 // records what the window logic asks of its widgets.
-#include "notifier/NewsWindow.h"
-#include "notifier/Unit_Whatsnew.h"
+#include "notifier/core/Unit_Whatsnew.h"
+#include "notifier/windows/NewsWindow.h"
 #include "platform/profile/Profile.h"
 
 #include <string>

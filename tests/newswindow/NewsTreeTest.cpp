@@ -1,6 +1,6 @@
 // The news window's tree: which roots and details it shows, in which order and with which
 // pictures, and what is selected after a check.
-#include "notifier/NewsTree.h"
+#include "notifier/windows/NewsTree.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/newswindow/NewsFixture.h"
 

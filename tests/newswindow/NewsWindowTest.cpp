@@ -1,11 +1,11 @@
 // The news window's behaviour with a recording view: loading, activating nodes, the two pages,
 // the buttons and the remembered size; and how the news object opens the window.
-#include "notifier/ChkWhatsNew.h"
-#include "notifier/NewsWindow.h"
-#include "notifier/Unit_WhatsNewComm.h"
-#include "notifier/Unit_WhatsNewCommFun.h"
-#include "notifier/WhatsNewCom.h"
+#include "notifier/windows/NewsWindow.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/check/ChkWhatsNew.h"
+#include "notifier/check/Unit_WhatsNewComm.h"
+#include "notifier/com/WhatsNewCom.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/newswindow/NewsFixture.h"
 #include "tests/notifiercheck/BoxRecorder.h"

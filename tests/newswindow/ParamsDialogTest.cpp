@@ -1,8 +1,8 @@
 // The connection settings dialog's behaviour: what it shows on a fresh profile, which edits are
 // enabled, taking the browser's proxy, and what OK and Cancel leave in the registry.
-#include "notifier/ParamsDialog.h"
-#include "notifier/Unit_WhatsNewComm.h"
-#include "notifier/Unit_WhatsNewCommFun.h"
+#include "notifier/windows/ParamsDialog.h"
+#include "notifier/check/Unit_WhatsNewComm.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The rich-text reader: what it keeps of a news text's formatting, and the input it refuses.
-#include "notifier/BwdRichText.h"
-#include "notifier/RtfReader.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/rtf/BwdRichText.h"
+#include "notifier/rtf/RtfReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The shell's open modes and the rounded box's placement of its main control.
-#include "notifier/BwdInternetMisc.h"
-#include "notifier/RoundRectBox.h"
+#include "notifier/windows/BwdInternetMisc.h"
+#include "notifier/windows/RoundRectBox.h"
 #include "platform/shell/Shell.h"
 
 #include <gtest/gtest.h>

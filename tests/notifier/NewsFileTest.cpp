@@ -1,7 +1,7 @@
 // The news file: reading hand-written files with their defaults and damage, the update rule, and
 // files written by the class reading back.
-#include "notifier/NotifierDate.h"
-#include "notifier/Unit_Whatsnew.h"
+#include "notifier/core/NotifierDate.h"
+#include "notifier/core/Unit_Whatsnew.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>

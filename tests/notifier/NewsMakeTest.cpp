@@ -1,12 +1,12 @@
 // News files made from a publisher's description: what the reader and the evaluator make of them,
 // and the descriptions that are refused with nothing written.
-#include "notifier/EvaluateNewsFile.h"
-#include "notifier/NewsBodyCheck.h"
-#include "notifier/NewsFileMake.h"
-#include "notifier/NotifierDate.h"
-#include "notifier/Unit_Whatsnew.h"
-#include "platform/ui/MessageBox.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/check/EvaluateNewsFile.h"
+#include "notifier/core/NewsBodyCheck.h"
+#include "notifier/core/NotifierDate.h"
+#include "notifier/core/Unit_Whatsnew.h"
+#include "notifier/newsmake/NewsFileMake.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The notifier's registry settings on a private store per test: defaults of a fresh profile, round
 // trips, the error texts, and the browser proxy.
-#include "notifier/Unit_WhatsNewCommFun.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
 #include "tests/ini/TempFolder.h"
 
 #include <gtest/gtest.h>

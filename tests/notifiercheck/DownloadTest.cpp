@@ -1,10 +1,10 @@
 // The download window's behaviour against a loopback server (driven through a fake window, then
 // once through the real one), and whole checks with the settings store and the local copy.
-#include "notifier/ChkWhatsNew.h"
-#include "notifier/Unit_WhatsNewComm.h"
-#include "notifier/Unit_WhatsNewCommFun.h"
-#include "notifier/form_ChkWhatsNew.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/check/ChkWhatsNew.h"
+#include "notifier/check/Unit_WhatsNewComm.h"
+#include "notifier/check/form_ChkWhatsNew.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/notifiercheck/BoxRecorder.h"
 #include "tests/notifiercheck/TinyHttpServer.h"

@@ -1,8 +1,8 @@
 // Evaluating a news file against the news already seen and the installed version, and writing
 // a downloaded body as the local copy.
-#include "notifier/EvaluateNewsFile.h"
-#include "notifier/NewsFileWrite.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/check/EvaluateNewsFile.h"
+#include "notifier/check/NewsFileWrite.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/notifiercheck/BoxRecorder.h"
 

@@ -1,7 +1,7 @@
 // When a check is due: the schedule table, calendar boundaries, odd stored dates, and the
 // confirmation box with the settings read from the store.
-#include "notifier/Unit_WhatsNewCommFun.h"
-#include "notifier/UpdateSchedule.h"
+#include "notifier/check/UpdateSchedule.h"
+#include "notifier/core/Unit_WhatsNewCommFun.h"
 #include "tests/ini/TempFolder.h"
 #include "tests/notifiercheck/BoxRecorder.h"
 
