@@ -4,9 +4,9 @@
 #include "host/FileCheck.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
+#include "host/ProjectAccess.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
-#include "host/ProjectAccess.h"
 #include "shared/ini/IniFileEx.h"
 
 #include <cstdio>
@@ -42,7 +42,7 @@ std::vector<std::string> SlideInputs(const std::string& project, int index) {
             }
             // Relative names are of the project's folder, which opening made current.
             for (const std::string& f : {entry.FileName, entry.OverlayFile, entry.MaskFile, entry.LogoFile})
-                if (!f.empty()) inputs.push_back(plat::ExpandFileName(f));
+                if (!f.empty()) inputs.push_back(plat::NativeAbsolutePath(f));
         }
         p.CloseProject();
     }

@@ -66,8 +66,8 @@ TEST_F(FileSystemTest, CurrentFolderAndFullPaths) {
     std::string before = plat::GetCurrentDir();
     ASSERT_TRUE(plat::SetCurrentDir(dir));
     EXPECT_EQ(fs::path(plat::GetCurrentDir()), fs::canonical(dir));
-    EXPECT_EQ(plat::ExpandFileName("x/../Sea.ini"), (fs::current_path() / "Sea.ini").string());
-    EXPECT_EQ(plat::ExpandFileName("/a/./b/../c"), "/a/c");
+    EXPECT_EQ(plat::NativeAbsolutePath("x/../Sea.ini"), (fs::current_path() / "Sea.ini").string());
+    EXPECT_EQ(plat::NativeAbsolutePath("/a/./b/../c"), "/a/c");
     EXPECT_FALSE(plat::SetCurrentDir(dir + "missing"));
     plat::SetCurrentDir(before);
 }
