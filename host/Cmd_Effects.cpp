@@ -1,6 +1,6 @@
 // somnex effects: the transition catalogue rendered without a window, as one contact sheet or as
 // every frame of one transition.
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 #include "engine/imaging/Gradient.h"
 #include "engine/transitions/PSEffect.h"
 #include "engine/transitions/TransitionRender.h"

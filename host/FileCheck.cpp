@@ -1,6 +1,6 @@
 #include "host/FileCheck.h"
 
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 #include "platform/media/MediaSniff.h"
 
 #include <fcntl.h>

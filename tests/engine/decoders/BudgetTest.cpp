@@ -2,7 +2,7 @@
 // decoded: 11000 x 11000 bombs that are tiny on disk are refused at once, with little memory. And
 // a decode past the deadline stops. Its own program, so the peak memory it measures is its own.
 #include "engine/decoders/DecodeLimits.h"
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 #include "platform/raster/BitmapFile.h"
 
 #include <gtest/gtest.h>

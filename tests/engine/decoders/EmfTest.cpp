@@ -1,5 +1,5 @@
 // Enhanced metafiles built record by record, played at their bounds with exact pixels.
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "Fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "Fixtures.h"
 

@@ -1,6 +1,6 @@
 // Formats no tool here writes (Wavefront RLA, Dr. Halo CUT, Windows metafiles), built byte by byte and
 // decoded through the loader from a file, as a saver's pictures are.
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "Fixtures.h"
 

@@ -1,5 +1,5 @@
 #include "engine/decoders/JpegCodec.h"
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "Fixtures.h"
 

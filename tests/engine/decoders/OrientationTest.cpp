@@ -2,7 +2,7 @@
 // orientation says, for all eight orientations.
 #include "engine/decoders/ExifOrientation.h"
 #include "engine/decoders/JpegCodec.h"
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Paint Shop Pro files built byte by byte: no tool at hand writes them.
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "Fixtures.h"
 

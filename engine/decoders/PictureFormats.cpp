@@ -1,4 +1,4 @@
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/decoders/Decoders.h"

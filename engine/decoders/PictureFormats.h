@@ -1,7 +1,7 @@
 #pragma once
-// The picture loader: a file's extension decides its format (bmp, dib, rle, ico, wmf, emf, jpg,
-// jpeg, jpe, jfif, tif, tiff, fax, eps, tga, vst, icb, vda, win, pcx, pcd, psd, psp, png, gif,
-// sgi, rgb, rgba, bw, rla, rpf, ppm, pgm, pbm, cut, pic, cel). Pictures come out as 24 bpp
+// The picture formats the engine reads: a file's extension decides the decoder (bmp, dib, rle, ico,
+// wmf, emf, jpg, jpeg, jpe, jfif, tif, tiff, fax, eps, tga, vst, icb, vda, win, pcx, pcd, psd, psp,
+// png, gif, sgi, rgb, rgba, bw, rla, rpf, ppm, pgm, pbm, cut, pic, cel). Pictures come out as 24 bpp
 // bitmaps; a file that cannot be read raises EngineError naming the file.
 #include "platform/raster/Bitmap.h"
 
