@@ -4,7 +4,7 @@
 // clipboard and screen-saver request lands in counters the tests read after the form is gone.
 #include "SlideshowFakes.h"
 #include "engine/preview/PreviewDriver.h"
-#include "engine/preview/form_VcvEnginePreview.h"
+#include "engine/preview/VcvEnginePreview.h"
 #include "platform/display/FakeDisplay.h"
 #include "platform/screensaver/ScreenSaver.h"
 

@@ -2,7 +2,7 @@
 // The slideshow form's components for tests: timers on a virtual clock, a transition player
 // that records what it is asked to show and ends a transition when the test says so, and the
 // in-memory media player on the same clock.
-#include "engine/preview/form_CustomPcvPreview.h"
+#include "engine/preview/CustomPcvPreview.h"
 #include "platform/media/FakeMediaPlayer.h"
 
 #include <algorithm>

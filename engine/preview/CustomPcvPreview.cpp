@@ -1,4 +1,4 @@
-#include "engine/preview/form_CustomPcvPreview.h"
+#include "engine/preview/CustomPcvPreview.h"
 
 namespace somnex {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The slideshow player form: plays a slideshow project as the finished screensaver would, with
 // its splash screen, pictures prepared to screen size, transitions and music.
+#include "engine/preview/CustomPcvPreview.h"
 #include "engine/preview/DynamicResolution.h"
 #include "engine/preview/ResolutionQuestion.h"
-#include "engine/preview/form_CustomPcvPreview.h"
 #include "engine/project/Unit_IniPcvProjectFile.h"
 
 #include <memory>

@@ -1,5 +1,6 @@
-#include "engine/preview/form_PcvEnginePreview.h"
+#include "engine/preview/PcvEnginePreview.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/core/SharedRandom.h"
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/imaging/Gradient.h"
@@ -13,7 +14,6 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/raster/BitmapFile.h"
 #include "platform/raster/Canvas.h"
-#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <charconv>

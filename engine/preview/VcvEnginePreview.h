@@ -1,6 +1,6 @@
 #pragma once
 // The Flash player form: the project, the start-up and the end of each movie.
-#include "engine/preview/form_CustomVcvPreview.h"
+#include "engine/preview/CustomVcvPreview.h"
 
 namespace somnex {
 

@@ -1,4 +1,4 @@
-#include "engine/preview/form_CustomVcvPreview.h"
+#include "engine/preview/CustomVcvPreview.h"
 
 #include "engine/preview/PlayOrder.h"
 #include "engine/preview/PreviewFlags.h"

@@ -1,7 +1,7 @@
-#include "engine/preview/form_VcvEnginePreview.h"
+#include "engine/preview/VcvEnginePreview.h"
 
-#include "engine/preview/PreviewFlags.h"
 #include "brindlewood/EngineError.h"
+#include "engine/preview/PreviewFlags.h"
 
 namespace somnex {
 
