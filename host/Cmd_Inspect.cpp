@@ -1,6 +1,6 @@
 // somnex inspect: what a screensaver package holds, read the way a player reads it.
 #include "engine/compiler/PackageFile.h"
-#include "engine/compiler/Unit_ScrFileObj.h"
+#include "engine/compiler/ScrFilePassword.h"
 #include "engine/store/TTinyDatabase.h"
 #include "engine/store/TTinyTable.h"
 #include "host/HostCommand.h"

@@ -1,6 +1,7 @@
 #include "player/PackageShow.h"
 
 #include "engine/compiler/PackageFile.h"
+#include "engine/compiler/ScrLibFiles.h"
 #include "platform/fs/FileSystem.h"
 
 #include <charconv>

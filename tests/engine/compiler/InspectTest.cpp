@@ -1,5 +1,6 @@
 // somnex inspect run as a person runs it, on a package made by the package writer.
 #include "engine/compiler/PackageFile.h"
+#include "engine/compiler/ScrLibFiles.h"
 #include "engine/compiler/Unit_ScrFileObj.h"
 #include "engine/decoders/JpegCodec.h"
 #include "tests/support/HostRun.h"

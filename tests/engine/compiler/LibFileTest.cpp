@@ -1,7 +1,7 @@
 // The library databases: their schema and store options, the options text, which data is
 // processed and which is kept byte for byte.
 #include "brindlewood/EngineError.h"
-#include "engine/compiler/Unit_ScrFileObj.h"
+#include "engine/compiler/ScrLibFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
