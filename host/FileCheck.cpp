@@ -1,7 +1,7 @@
 #include "host/FileCheck.h"
 
-#include "engine/decoders/PictureFormats.h"
 #include "platform/media/MediaSniff.h"
+#include "somnex/EngineTools.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,9 +31,9 @@ std::string FileProblem(FieldKind kind, const std::string& path) {
     if (!problem.empty()) return problem;
     switch (kind) {
     case FieldKind::Picture:
-        if (!somnex::IsPictureExtension(path)) return "not a picture format the engine reads";
+        if (!somnex::tools::IsPictureExtension(path)) return "not a picture format the engine reads";
         try {
-            somnex::LoadPicture(path);
+            somnex::tools::LoadPicture(path);
         } catch (const std::exception& e) {
             return e.what();
         }
