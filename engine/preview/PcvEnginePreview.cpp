@@ -357,8 +357,8 @@ bool TFrmPcvEnginePreview::PrepareEntry(const TImageRec& Entry, plat::Bitmap& Sl
     for (int round = 0; round < 5; ++round) {
         TScrImgProc1 proc;
         proc.Loader = loader;
-        SetUpPreviewSlide(proc, Entry, *Project, PicShow_Screen->ScreenWidth(),
-                          PicShow_Screen->ScreenHeight());
+        SetUpPreviewSlide(proc, Entry, {Project->ImageSetting, Project->Background, Project->BuildSetting},
+                          PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight());
         if (proc.BackgroundMode == 1 && leftOut_.count(proc.WallpaperFile)) proc.BackgroundMode = 0;
         if (proc.Masked && leftOut_.count(proc.MaskFile)) proc.MaskFile.clear();
         if (proc.OverlayMode != 0 && leftOut_.count(proc.OverlayFile)) proc.OverlayMode = 0;

@@ -61,7 +61,27 @@ SlideEntry ReadSlideEntry(const std::string& projectPath, int32_t index) {
 
 plat::Bitmap PrepareProjectSlide(const std::string& projectPath, int32_t index, int32_t width,
                                  int32_t height) {
-    return somnex::PrepareProjectSlide(projectPath, index, width, height);
+    TIniPCVProjectFile project;
+    if (!project.OpenProject(projectPath)) throw EngineError("Cannot open the project " + projectPath);
+    struct Closer {
+        TIniPCVProjectFile& p;
+        ~Closer() { p.CloseProject(); }
+    } closer{project};
+    const int32_t count = project.GetListCount(TListKind::Images);
+    if (index < 0 || index >= count)
+        throw EngineError("The project has no picture " + std::to_string(index) + " (it has " +
+                          std::to_string(count) + ")");
+    TImageRec entry;
+    project.ReadImage(index, entry);
+    TSlideSettings settings{project.ImageSetting, project.Background, project.BuildSetting};
+    if (width > 0 && height > 0) {
+        settings.BuildSetting.ImageWidth = width;
+        settings.BuildSetting.ImageHeight = height;
+    }
+    plat::Bitmap slide;
+    if (!PrepareBuildSlide(entry, settings, slide))
+        throw EngineError("Picture " + std::to_string(index) + " could not be prepared");
+    return slide;
 }
 
 } // namespace somnex::tools

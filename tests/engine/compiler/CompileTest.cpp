@@ -380,7 +380,10 @@ TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
         somnex::TImageRec entry;
         opened.ReadImage(i, entry);
         plat::Bitmap slide;
-        if (!somnex::PrepareBuildSlide(entry, opened, slide) || slide.Empty()) continue;
+        if (!somnex::PrepareBuildSlide(entry, {opened.ImageSetting, opened.Background, opened.BuildSetting},
+                                       slide) ||
+            slide.Empty())
+            continue;
         const std::vector<uint8_t> expected = somnex::EncodeJpeg(slide, 85);
         ASSERT_LT(stored, images.size());
         EXPECT_EQ(images[stored++].at("ImageData"), std::string(expected.begin(), expected.end())) << i;

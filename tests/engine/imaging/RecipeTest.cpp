@@ -48,7 +48,7 @@ protected:
     testing_support::TempFolder folder_{"somnex-recipe-"};
     const std::filesystem::path& dir_ = folder_.Path();
     std::string picture, mask, overlay, logo, wallpaper, missing;
-    TIniPCVProjectFile project;
+    TSlideSettings project;
     TImageRec entry;
     TScrImgProc1 build, preview;
 };
