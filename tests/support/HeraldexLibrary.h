@@ -3,6 +3,7 @@
 // library reads both when it loads, so they are set first. Each test runs in its own process.
 #include "heraldex/Heraldex.h"
 #include "platform/com/InprocServer.h"
+#include "tests/support/ObjectFactory.h"
 #include "tests/support/TempFolder.h"
 
 #include <cstdlib>
@@ -29,14 +30,8 @@ inline LoadedLibrary& Library() {
 
 // An object made through the library's own factory, as CoCreateInstance would.
 inline IWhatNewCOM* NewObject() {
-    IClassFactory* factory = nullptr;
-    if (FAILED(Library().Server.GetClassObject(CLSID_WhatNewCOM, IID_IClassFactory,
-                                               reinterpret_cast<void**>(&factory))))
-        return nullptr;
-    IWhatNewCOM* object = nullptr;
-    factory->CreateInstance(nullptr, IID_IWhatNewCOM, reinterpret_cast<void**>(&object));
-    factory->Release();
-    return object;
+    return static_cast<IWhatNewCOM*>(
+        somnex::test::MakeThroughFactory(Library().Server, CLSID_WhatNewCOM, IID_IWhatNewCOM).Object);
 }
 
 } // namespace heraldex::test

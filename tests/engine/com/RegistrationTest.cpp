@@ -1,4 +1,4 @@
-#include "tests/support/EngineLibrary.h"
+#include "tests/engine/com/EngineTest.h"
 
 #include "platform/com/Guid.h"
 #include "platform/registry/Registry.h"

@@ -1,25 +1,24 @@
 #pragma once
 // The built engine library loaded as a host loads it, and a private folder per test that is
-// removed afterwards (opening a project moves the current folder into it, so that is restored).
+// removed afterwards (opening a project moves the current folder into it; TempFolder restores it).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "platform/com/InprocServer.h"
 #include "platform/text/AnsiText.h"
 #include "somnex/Somnex.h"
+#include "tests/support/EngineLibrary.h"
+#include "tests/support/TempFolder.h"
 
 namespace projtest {
 
 inline plat::InprocServer& Library() {
-    static plat::InprocServer server = plat::LoadInprocServer(SOMNEX_LIBRARY_PATH);
-    return server;
+    return somnex::test::EngineLibrary();
 }
 
 // A BSTR result as 8-bit text, freed.
@@ -45,31 +44,9 @@ inline std::string ReadFile(const std::string& path) {
 
 class ProjectFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        oldCwd_ = std::filesystem::current_path();
-        dir = (std::filesystem::temp_directory_path() /
-               ("somnex-projobj-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
-                  .string() +
-              "/";
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::current_path(oldCwd_, ec);
-        std::filesystem::remove_all(dir, ec);
-    }
-
     template <class Itf>
     Itf* Create(const CLSID& clsid, const IID& iid) {
-        IClassFactory* factory = nullptr;
-        EXPECT_EQ(Library().GetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(&factory)),
-                  S_OK);
-        if (!factory) return nullptr;
-        void* object = nullptr;
-        EXPECT_EQ(factory->CreateInstance(nullptr, iid, &object), S_OK);
-        factory->Release();
-        return static_cast<Itf*>(object);
+        return somnex::test::CreateEngineObject<Itf>(clsid, iid);
     }
 
     // Names in the test folder, sorted; the test's own dot files left out.
@@ -83,10 +60,8 @@ protected:
         return out;
     }
 
-    std::string dir;
-
-private:
-    std::filesystem::path oldCwd_;
+    somnex::test::TempFolder folder_;
+    std::string dir = folder_.Dir();
 };
 
 } // namespace projtest
