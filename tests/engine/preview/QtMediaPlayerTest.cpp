@@ -5,12 +5,11 @@
 #include "engine/preview/QtSlideshowParts.h"
 #include "platform/media/MediaPlayer.h"
 #include "platform/raster/GuiApp.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -39,18 +38,9 @@ std::string ToneWav(int milliseconds, int rate = 22050) {
            u32(uint32_t(data.size())) + data;
 }
 
-// Runs the event loop until `done` holds or the deadline passes; false on the deadline.
 template <class Done>
 bool PumpUntil(Done done, int deadlineMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > deadlineMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return somnex::test::RunEventsUntil(done, deadlineMs, 20);
 }
 
 class SystemMedia : public testing::Test {

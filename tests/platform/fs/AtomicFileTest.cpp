@@ -1,5 +1,6 @@
 #include "platform/fs/AtomicFile.h"
 #include "tests/platform/fs/FaultyFileIo.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -19,22 +19,11 @@ using testing_io::ReplayWithFaults;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = (fs::temp_directory_path() /
-               ("somnex-atomic-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}())))
-                  .string();
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    void Put(const std::string& name, const std::string& text) {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string dir;
+    std::string Path(const std::string& name) const { return folder_ / name; }
+    void Put(const std::string& name, const std::string& text) { somnex::test::WriteFile(Path(name), text); }
+    std::string Get(const std::string& name) const { return somnex::test::ReadFile(Path(name)); }
+    somnex::test::TempFolder folder_;
+    std::string dir = folder_.Dir();
 };
 
 // Bigger than one write, so a failure can fall between two writes.

@@ -5,13 +5,13 @@
 #include "notifier/check/NewsFileWrite.h"
 #include "platform/profile/Profile.h"
 #include "tests/platform/fs/FaultyFileIo.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -21,21 +21,9 @@ using testing_io::ReplayWithFaults;
 
 class WriterFault : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = (fs::temp_directory_path() / ("somnex-writers-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(std::random_device{}())))
-                  .string();
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string Path(const std::string& name) const { return dir + "/" + name; }
-    void Put(const std::string& name, const std::string& text) {
-        std::ofstream(Path(name), std::ios::binary) << text;
-    }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Path(const std::string& name) const { return folder_ / name; }
+    void Put(const std::string& name, const std::string& text) { somnex::test::WriteFile(Path(name), text); }
+    std::string Get(const std::string& name) const { return somnex::test::ReadFile(Path(name)); }
     // Replays write; `fresh` tells whether the file holds the new content.
     int Replay(const std::string& name, const std::function<bool()>& write,
                const std::function<bool()>& fresh) {
@@ -52,7 +40,8 @@ protected:
             EXPECT_EQ(Listing(dir), files);
         });
     }
-    std::string dir;
+    somnex::test::TempFolder folder_;
+    std::string dir = folder_.Dir();
 };
 
 TEST_F(WriterFault, Profile) {

@@ -2,14 +2,12 @@
 // frames on the form and stops at the end; a file the backend cannot play never reports loaded.
 #include "platform/movie/QtMovieControl.h"
 #include "platform/raster/GuiApp.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/MovieFixtures.h"
 #include "tests/support/SolidAvi.h"
 #include "tests/support/TempFolder.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -22,17 +20,8 @@ namespace {
 
 using somnex::test::SolidAvi;
 
-// Runs the event loop until Done or the deadline; false on the deadline.
 bool RunUntil(const std::function<bool()>& Done, int Milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    while (!Done()) {
-        if (clock.elapsed() > Milliseconds) return false;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return somnex::test::RunEventsUntil(Done, Milliseconds);
 }
 
 class QtMovieControl : public testing::Test {

@@ -3,16 +3,15 @@
 // broken files with a reason.
 #include "platform/movie/RuffleMovieControl.h"
 #include "platform/raster/GuiApp.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/SwfWriter.h"
 #include "tests/support/TempFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,15 +24,7 @@ using somnex::test::SwfMovie;
 namespace {
 
 bool RunUntil(const std::function<bool()>& Done, int Milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    while (!Done()) {
-        if (clock.elapsed() > Milliseconds) return false;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return somnex::test::RunEventsUntil(Done, Milliseconds);
 }
 
 class SwfPlayer : public testing::Test {
