@@ -1,11 +1,11 @@
 #include "platform/fs/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -13,20 +13,13 @@ namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = (fs::temp_directory_path() /
-               ("somnex-fs-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}())))
-                  .string() +
-              "/";
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir + name) << text; }
     std::string Read(const std::string& name) {
         std::ifstream in(dir + name);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::string dir;
+    somnex::test::TempFolder folder_;
+    std::string dir = folder_.Dir();
 };
 
 TEST_F(FileSystemTest, FilesAndFoldersAreTellApart) {

@@ -1,4 +1,5 @@
 #include "platform/media/MediaSniff.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -159,17 +159,12 @@ TEST(MediaSniff, EachSlotTakesOnlyFormatsThatCarryWhatItPlays) {
 
 class MediaFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("somnex-sniff-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Write(const std::string& name, const Bytes& b) {
         std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
         return (dir / name).string();
     }
-    fs::path dir;
+    somnex::test::TempFolder folder_;
+    fs::path dir = folder_.Dir();
 };
 
 TEST_F(MediaFileTest, OnlyRegularFilesAreReadAndAFifoDoesNotBlock) {

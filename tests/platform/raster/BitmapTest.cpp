@@ -2,13 +2,13 @@
 #include "platform/raster/BitmapFile.h"
 
 #include "brindlewood/EngineError.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 using namespace plat;
 namespace fs = std::filesystem;
@@ -24,12 +24,8 @@ Bitmap Pattern(int w, int h, PixelFormat f = PixelFormat::Pf24) {
 }
 
 struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("raster-" + std::to_string(std::random_device{}()));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
+    somnex::test::TempFolder folder;
+    fs::path path = folder.Dir();
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "brindlewood/EngineError.h"
 #include "platform/registry/KeyPath.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -17,13 +17,7 @@ namespace fs = std::filesystem;
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("somnex-reg-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}()));
-        fs::create_directories(dir);
-        store = dir / "registry.db";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { store = dir / "registry.db"; }
 
     std::string ErrorOf(const std::function<void()>& f) {
         try {
@@ -34,7 +28,8 @@ protected:
         return "(no error)";
     }
 
-    fs::path dir, store;
+    somnex::test::TempFolder folder_;
+    fs::path dir = folder_.Dir(), store;
 };
 
 TEST_F(RegistryTest, TypedValuesRoundTrip) {
