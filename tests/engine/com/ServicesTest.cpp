@@ -1,13 +1,13 @@
 // The engine's message and folder services, linked directly so a scripted handler can watch them.
 #include "engine/com/Unit_Somnex.h"
 #include "platform/ui/MessageBox.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace {
 
@@ -25,19 +25,14 @@ protected:
             boxes.push_back({c, t, f});
             return plat::DefaultButton(f); // what Enter presses
         });
-        dir = (fs::temp_directory_path() /
-               ("somnex-svc-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}())))
-                  .string() +
-              "/";
-        fs::create_directories(dir);
     }
     void TearDown() override {
         plat::SetMessageBoxHandler({});
         somnex::SetMessageCaption("");
-        fs::remove_all(dir);
     }
     std::vector<Box> boxes;
-    std::string dir;
+    somnex::test::TempFolder folder_;
+    std::string dir = folder_.Dir();
 };
 
 TEST_F(ServicesTest, AskYesNoAddsYesNoWithNoAsDefault) {
