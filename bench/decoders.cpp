@@ -2,7 +2,7 @@
 // buffer: decoding a 12-megapixel photo and encoding an 800 x 600 slide.
 #include "bench/BenchCommon.h"
 #include "engine/decoders/JpegCodec.h"
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>

@@ -3,7 +3,7 @@
 // the frames per second that actually reach the window while a 640x480 movie animates at 30.
 #include "platform/movie/RuffleMovieControl.h"
 #include "platform/raster/GuiApp.h"
-#include "tests/preview/SwfWriter.h"
+#include "tests/support/SwfWriter.h"
 
 #include <QElapsedTimer>
 #include <QEvent>

@@ -36,6 +36,8 @@ set(SOMNEX_TEST_ENV
 function(somnex_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(test_${name} ${T_SOURCES})
+  # Tests include their helpers and the code under test by path from the top folder.
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # The environment rides on the launcher: a list-valued ENVIRONMENT property does not survive
   # the discovery script, and the launcher also covers the discovery run itself.
@@ -59,6 +61,7 @@ function(somnex_fuzzer name)
       set_tests_properties(fuzz_corpus.${name} PROPERTIES ENVIRONMENT "${SOMNEX_TEST_ENV}" TIMEOUT 300)
     endif()
   endif()
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS} Threads::Threads)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set_property(GLOBAL APPEND PROPERTY SOMNEX_FUZZERS ${name})

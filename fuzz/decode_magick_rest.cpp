@@ -1,6 +1,6 @@
 // Hostile input for the GraphicsMagick-routed formats without a target of their own: the first byte
 // picks the extension, the rest is the file. Any bytes must decode or raise EngineError.
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "brindlewood/EngineError.h"
 

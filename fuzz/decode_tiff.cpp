@@ -1,5 +1,5 @@
 // Hostile input for the .tif picture decoder: any bytes must decode or raise EngineError.
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include "brindlewood/EngineError.h"
 

@@ -5,9 +5,9 @@
 //
 // Input: 2 bytes status, 2 bytes cap, 1 byte chunk size, then the body.
 #include "FuzzTempFile.h"
-#include "notifier/EvaluateNewsFile.h"
-#include "notifier/NewsBodyCheck.h"
-#include "notifier/NewsFileWrite.h"
+#include "notifier/check/EvaluateNewsFile.h"
+#include "notifier/check/NewsFileWrite.h"
+#include "notifier/core/NewsBodyCheck.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/ui/MessageBox.h"

@@ -1,7 +1,7 @@
 // The news file reader on arbitrary file bytes: every news item and product reads, the update rule
 // answers, and the counts stay within their bound.
 #include "FuzzTempFile.h"
-#include "notifier/Unit_Whatsnew.h"
+#include "notifier/core/Unit_Whatsnew.h"
 #include "platform/profile/Profile.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The rich-text reader on arbitrary text: it either refuses with its own error or gives a
 // document whose text it could have read from the input.
-#include "notifier/RtfReader.h"
 #include "brindlewood/EngineError.h"
+#include "notifier/rtf/RtfReader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,12 +1,9 @@
 // somnex effects: the transition catalogue rendered without a window, as one contact sheet or as
 // every frame of one transition.
-#include "engine/decoders/PictureLoader.h"
-#include "engine/imaging/Gradient.h"
-#include "engine/transitions/PSEffect.h"
-#include "engine/transitions/TransitionRender.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
 #include "platform/raster/Canvas.h"
+#include "somnex/EngineTools.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,12 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The sheet's grid as EffectsContactSheet lays it out: 10 columns, a 4-pixel gap, a 16-pixel label.
-constexpr int kColumns = 10, kRows = (somnex::EffectCount + kColumns - 1) / kColumns, kGap = 4, kLabel = 16;
+constexpr int kColumns = 10, kGap = 4, kLabel = 16;
+const int kRows = (somnex::tools::EffectCount() + kColumns - 1) / kColumns;
 constexpr PictureSize kMinimumCell{16, 12};
 constexpr PictureSize kDefaultCell{160, 120};
 constexpr PictureSize kDefaultFrame{640, 480};
 
-constexpr PictureSize SheetFor(PictureSize cell) {
+PictureSize SheetFor(PictureSize cell) {
     return {kColumns * (cell.Width + kGap) + kGap, kRows * (cell.Height + kLabel + kGap) + kGap};
 }
 
@@ -33,11 +31,8 @@ std::string SizeText(PictureSize s) {
 
 // The built-in "from" picture: a diagonal gradient.
 plat::Bitmap GradientPicture(PictureSize size) {
-    plat::Bitmap b(size.Width, size.Height);
-    plat::Canvas canvas(b);
-    somnex::DrawGradient(canvas, 2, plat::MakeColor(20, 40, 160), plat::MakeColor(250, 210, 80),
-                         b.ClipRect());
-    return b;
+    return somnex::tools::GradientPicture(size.Width, size.Height, 2, plat::MakeColor(20, 40, 160),
+                                          plat::MakeColor(250, 210, 80));
 }
 
 // The built-in "to" picture: checks with rings, so every edge of an effect shows.
@@ -65,8 +60,8 @@ plat::Bitmap Stretched(const plat::Bitmap& src, PictureSize size) {
 
 // --from and --to, or the built-in pictures; both of `size` when given, else of the "to" picture.
 void LoadPair(const ParsedArgs& a, const PictureSize* size, plat::Bitmap& from, plat::Bitmap& to) {
-    if (const std::string* f = a.Find("--from")) from = somnex::LoadPicture(*f);
-    if (const std::string* t = a.Find("--to")) to = somnex::LoadPicture(*t);
+    if (const std::string* f = a.Find("--from")) from = somnex::tools::LoadPicture(*f);
+    if (const std::string* t = a.Find("--to")) to = somnex::tools::LoadPicture(*t);
     PictureSize target = size            ? *size
                          : !to.Empty()   ? PictureSize{to.Width(), to.Height()}
                          : !from.Empty() ? PictureSize{from.Width(), from.Height()}
@@ -77,8 +72,8 @@ void LoadPair(const ParsedArgs& a, const PictureSize* size, plat::Bitmap& from, 
 
 int StyleOf(const std::string& text) {
     if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
-        return ParseInt(text, 1, somnex::EffectCount, "--style");
-    const int style = somnex::StyleByName(text);
+        return ParseInt(text, 1, somnex::tools::EffectCount(), "--style");
+    const int style = somnex::tools::EffectStyleByName(text);
     if (style < 1) throw UsageError("no transition effect is named '" + text + "'");
     return style;
 }
@@ -95,7 +90,7 @@ int Sheet(const ParsedArgs& a) {
                            (size.Height - kGap) / kRows - kLabel - kGap};
     plat::Bitmap from, to;
     LoadPair(a, &cell, from, to);
-    const plat::Bitmap grid = somnex::EffectsContactSheet(from, to, progress, kColumns);
+    const plat::Bitmap grid = somnex::tools::EffectsContactSheet(from, to, progress, kColumns);
     // The grid fills whole cells; what is left of the requested size becomes an even border.
     plat::Bitmap sheet(size.Width, size.Height, grid.Format());
     sheet.Fill(plat::MakeColor(48, 48, 48));
@@ -123,13 +118,13 @@ int Frames(const ParsedArgs& a) {
         return Fail("cannot create " + dir.string() + ": " + ec.message());
     std::vector<fs::path> written;
     try {
-        somnex::ForEachTransitionFrame(style, from, to, step, false,
-                                       [&](int progress, const plat::Bitmap& frame) {
-                                           char name[16];
-                                           std::snprintf(name, sizeof name, "%03d.png", progress);
-                                           WritePng(frame, (dir / name).string());
-                                           written.push_back(dir / name);
-                                       });
+        somnex::tools::ForEachTransitionFrame(style, from, to, step,
+                                              [&](int progress, const plat::Bitmap& frame) {
+                                                  char name[16];
+                                                  std::snprintf(name, sizeof name, "%03d.png", progress);
+                                                  WritePng(frame, (dir / name).string());
+                                                  written.push_back(dir / name);
+                                              });
     } catch (...) {
         // A half-written sequence is worse than none.
         for (const fs::path& p : written) fs::remove(p, ec);
@@ -137,7 +132,7 @@ int Frames(const ParsedArgs& a) {
         throw;
     }
     std::printf("%zu frames of %d %s in %s\n", written.size(), style,
-                std::string(somnex::EffectName(style)).c_str(), dir.string().c_str());
+                somnex::tools::EffectName(style).c_str(), dir.string().c_str());
     return kOk;
 }
 

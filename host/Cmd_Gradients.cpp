@@ -1,7 +1,7 @@
 // somnex gradients: the thirteen gradient directions on one labelled sheet, for a person to compare.
-#include "engine/imaging/Gradient.h"
 #include "host/HostCommand.h"
 #include "host/PngOut.h"
+#include "somnex/EngineTools.h"
 
 namespace host::pictures {
 
@@ -18,7 +18,7 @@ int Gradients(const Args& args) {
     if (size.Width < kMinimum.Width || size.Height < kMinimum.Height)
         throw UsageError("--size is too small for the gradient sheet (at least " +
                          std::to_string(kMinimum.Width) + "x" + std::to_string(kMinimum.Height) + ")");
-    const plat::Bitmap sheet = somnex::RenderGradientSheet(
+    const plat::Bitmap sheet = somnex::tools::GradientSheet(
         size.Width, size.Height, plat::MakeColor(20, 40, 160), plat::MakeColor(250, 210, 80));
     WritePng(sheet, *out);
     return kOk;

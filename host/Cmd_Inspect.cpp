@@ -1,11 +1,8 @@
 // somnex inspect: what a screensaver package holds, read the way a player reads it.
-#include "engine/compiler/PackageFile.h"
-#include "engine/compiler/Unit_ScrFileObj.h"
-#include "engine/store/TTinyDatabase.h"
-#include "engine/store/TTinyTable.h"
 #include "host/HostCommand.h"
 #include "platform/fs/FileIo.h"
 #include "platform/fs/TempFolder.h"
+#include "somnex/EngineTools.h"
 
 #include <gcrypt.h>
 #include <stdlib.h>
@@ -14,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -132,46 +130,29 @@ struct Record {
 };
 
 struct Member {
-    somnex::TPackageEntry entry;
+    somnex::tools::PackageMember entry;
     std::string kind; // "", "parameters", "images", "music", "flashs"
     std::string error;
     std::vector<Record> records;
 };
 
-const char* kindOfTable(const std::string& table) {
-    if (table == "Params") return "parameters";
-    if (table == "Images") return "images";
-    if (table == "Music") return "music";
-    if (table == "Flashs") return "flashs";
-    return nullptr;
-}
-
+// A damaged database still shows its kind and the records read before the fault.
 void readDatabase(const std::string& file, Member& m) {
-    somnex::TTinyDatabase db;
-    db.SetFileName(file);
-    db.SetPassword(somnex::kScrFilePassword);
-    std::vector<std::string> tables = db.TableNames();
-    db.Disconnect();
-    for (const std::string& name : tables) {
-        const char* kind = kindOfTable(name);
-        if (!kind) continue;
-        m.kind = kind;
-        somnex::TTinyTable t;
-        t.SetDatabaseName(file);
-        t.SetPassword(somnex::kScrFilePassword);
-        t.SetTableName(name);
-        t.Open();
-        for (t.First(); !t.Eof(); t.Next()) {
-            Record r;
-            for (size_t i = 0; i < t.FieldCount(); ++i) {
-                somnex::TTinyField& f = t.Fields(i);
-                bool blob = f.DataType() == somnex::TFieldType::Blob && m.kind != "parameters";
-                r.fields.push_back({f.FieldName(), show(f.AsString(), blob)});
-            }
-            m.records.push_back(std::move(r));
-        }
-        return;
+    somnex::tools::MemberDatabase db;
+    std::exception_ptr fault;
+    try {
+        somnex::tools::ReadMemberDatabase(file, db);
+    } catch (...) {
+        fault = std::current_exception();
     }
+    m.kind = db.Kind;
+    for (const auto& record : db.Records) {
+        Record r;
+        for (const somnex::tools::MemberField& f : record)
+            r.fields.push_back({f.Name, show(f.Value, f.Blob)});
+        m.records.push_back(std::move(r));
+    }
+    if (fault) std::rethrow_exception(fault);
 }
 
 void printText(const std::string& package, const std::vector<Member>& members) {
@@ -243,24 +224,20 @@ int Inspect(const Args& args) {
     }
     if (package.empty()) return Fail("inspect needs a PACKAGE", kUsage);
 
-    somnex::TPackageFile reader;
-    std::string error;
-    reader.OnError = [&](somnex::TBasePackageFile&, const std::string& text) {
-        if (error.empty()) error = text;
-    };
+    somnex::tools::PackageReader reader;
     if (!fs::is_regular_file(package)) return Fail("no package file '" + package + "'");
-    if (!reader.Open(package)) return Fail(error);
+    if (!reader.Open(package)) return Fail(reader.Error());
 
     // A private folder for the members that are read as databases, removed on every way out.
     plat::TempFolder scratch;
     if (!scratch.Create("", "somnex-inspect")) return Fail("cannot make a temporary folder");
     std::vector<Member> members;
     bool damaged = false;
-    for (size_t i = 0; i < reader.Entries().size(); ++i) {
+    for (size_t i = 0; i < reader.Members().size(); ++i) {
         Member m;
-        m.entry = reader.Entries()[i];
+        m.entry = reader.Members()[i];
         std::vector<uint8_t> bytes;
-        if (!reader.ExtractToStream(int32_t(i), bytes)) return Fail(error);
+        if (!reader.ReadMember(i, bytes)) return Fail(reader.Error());
         static const char kSqlite[] = "SQLite format 3";
         if (bytes.size() >= sizeof kSqlite && std::equal(kSqlite, kSqlite + sizeof kSqlite, bytes.begin())) {
             const std::string file = scratch.Path() + "/member" + std::to_string(i) + ".db";
@@ -286,7 +263,7 @@ int Inspect(const Args& args) {
     if (damaged) return Fail("some members of '" + package + "' could not be read");
     if (!extractTo.empty())
         for (size_t i = 0; i < members.size(); ++i)
-            if (std::string why = somnex::UnsafeMemberName(members[i].entry.Name); !why.empty())
+            if (std::string why = somnex::tools::UnsafeMemberName(members[i].entry.Name); !why.empty())
                 return Fail("member " + std::to_string(i) + " of '" + package + "' is refused: " + why);
     // A file with a well-formed directory is a screensaver package only with its parameters.
     if (std::none_of(members.begin(), members.end(), [](const Member& m) { return m.kind == "parameters"; }))
@@ -298,7 +275,7 @@ int Inspect(const Args& args) {
             return Fail("cannot make the folder '" + extractTo + "' to extract to: " +
                         (ec ? ec.message() : std::string("a file of that name is in the way")));
         if (extractTo.back() != '/') extractTo += '/';
-        if (!reader.ExtractAll(extractTo)) return Fail(error);
+        if (!reader.ExtractAll(extractTo)) return Fail(reader.Error());
     }
     return kOk;
 }

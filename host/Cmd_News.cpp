@@ -5,7 +5,7 @@
 #include "host/ServerEntry.h"
 #include "platform/com/InprocServer.h"
 
-#include "notifier/NewsFileMake.h"
+#include "notifier/newsmake/NewsFileMake.h"
 
 #include <cstdio>
 #include <filesystem>

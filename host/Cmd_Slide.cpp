@@ -1,5 +1,4 @@
 // somnex slide: one picture entry of a slideshow project, prepared as the build prepares it.
-#include "engine/imaging/SlideRecipes.h"
 #include "host/FieldCatalog.h"
 #include "host/FileCheck.h"
 #include "host/HostCommand.h"
@@ -7,7 +6,7 @@
 #include "host/ProjectAccess.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
-#include "shared/ini/IniFileEx.h"
+#include "somnex/EngineTools.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,60 +16,25 @@ namespace host::pictures {
 namespace {
 namespace fs = std::filesystem;
 
-// The engine accepts any file without a version as an old slideshow project, which would turn a
-// wrong path into "the project has no picture 0". A project of ours always has its FileInfo, and
-// a movie project has a movie list instead of a picture list.
-bool LooksLikeSlideshowProject(const std::string& path) {
-    somnex::TIniPCVProjectFile probe;
-    if (!probe.IsProjectFile(path)) return false;
-    const somnex::TIniFileEx ini(path);
-    return ini.SectionExists("FileInfo") && !(ini.SectionExists("Flashs") && !ini.SectionExists("Images"));
-}
-
 // The files the slide is made from: the output must never replace one of them.
-std::vector<std::string> SlideInputs(const std::string& project, int index) {
+std::vector<std::string> SlideInputs(const std::string& project, const somnex::tools::SlideEntry& entry) {
     std::vector<std::string> inputs = {project};
-    const std::string here = plat::GetCurrentDir();
-    somnex::TIniPCVProjectFile p;
-    p.PrivateWorkingCopy = true;
-    if (p.OpenProject(project)) {
-        if (index < p.GetListCount(somnex::TListKind::Images)) {
-            somnex::TImageRec entry;
-            try {
-                p.ReadImage(index, entry);
-            } catch (const std::exception&) {
-                // A damaged entry names no inputs; the slide itself then says what is wrong.
-            }
-            // Relative names are of the project's folder, which opening made current.
-            for (const std::string& f : {entry.FileName, entry.OverlayFile, entry.MaskFile, entry.LogoFile})
-                if (!f.empty()) inputs.push_back(plat::ExpandFileName(f));
-        }
-        p.CloseProject();
-    }
-    plat::SetCurrentDir(here);
+    // A damaged entry names only what was read before the fault; the slide itself then says what is wrong.
+    for (const std::string& f : {entry.FileName, entry.OverlayFile, entry.MaskFile, entry.LogoFile})
+        if (!f.empty()) inputs.push_back(plat::NativeAbsolutePath(f));
     return inputs;
 }
 
 // What is wrong with the picture of entry `index`, to say why it could not be prepared: the
 // entry's line, or its file (not found, permission denied, the decoder's reason). Empty when
 // nothing is.
-std::string EntryProblem(const std::string& project, int index) {
-    somnex::TIniPCVProjectFile p;
-    p.PrivateWorkingCopy = true;
-    if (!p.OpenProject(project)) return "";
-    struct Closer {
-        somnex::TIniPCVProjectFile& p;
-        ~Closer() { p.CloseProject(); }
-    } closer{p};
-    if (index >= p.GetListCount(somnex::TListKind::Images)) return "";
-    somnex::TImageRec entry;
+std::string EntryProblem(const std::string& project, int index, const somnex::tools::SlideEntry& entry) {
+    if (!entry.Listed) return "";
     const std::string key = "Image" + std::to_string(index);
-    try {
-        p.ReadImage(index, entry);
-    } catch (const std::exception& e) {
+    if (!entry.ReadError.empty()) {
         const int line = LineOfKey(project, "Images", key);
         return key + (line > 0 ? " (line " + std::to_string(line) + ")" : " (no line for it in the file)") +
-               " of the picture list: " + e.what();
+               " of the picture list: " + entry.ReadError;
     }
     if (entry.FileName.empty()) return key + " names no picture file";
     const struct {
@@ -78,9 +42,9 @@ std::string EntryProblem(const std::string& project, int index) {
         bool Used;
         FieldKind Kind;
     } files[] = {{entry.FileName, true, FieldKind::Picture},
-                 {entry.OverlayFile, entry.OverlayMode != 0, FieldKind::Picture},
-                 {entry.MaskFile, entry.Transparent, FieldKind::Picture},
-                 {entry.LogoFile, entry.LogoPos > 0, FieldKind::Bitmap}};
+                 {entry.OverlayFile, entry.OverlayUsed, FieldKind::Picture},
+                 {entry.MaskFile, entry.MaskUsed, FieldKind::Picture},
+                 {entry.LogoFile, entry.LogoUsed, FieldKind::Bitmap}};
     // A missing overlay, mask or logo is simply not drawn; one that is there but unreadable
     // makes the preparation fail.
     std::error_code ec;
@@ -105,15 +69,16 @@ int Slide(const Args& args) {
     const fs::path project = fs::absolute(a.Positional[0], ec);
     const fs::path out = fs::absolute(*outArg, ec);
     if (!fs::is_regular_file(project, ec)) return Fail("no such project file: " + a.Positional[0]);
-    if (!LooksLikeSlideshowProject(project.string()))
+    if (!somnex::tools::IsSlideshowProjectFile(project.string()))
         return Fail(a.Positional[0] + " is not a slideshow project");
-    for (const std::string& input : SlideInputs(project.string(), index))
+    const somnex::tools::SlideEntry entry = somnex::tools::ReadSlideEntry(project.string(), index);
+    for (const std::string& input : SlideInputs(project.string(), entry))
         if (plat::SameFile(out.string(), input))
             return Fail("the output " + *outArg + " is " + input + ", which the slide is made from");
-    const std::string problem = EntryProblem(project.string(), index);
+    const std::string problem = EntryProblem(project.string(), index, entry);
     plat::Bitmap slide;
     try {
-        slide = somnex::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
+        slide = somnex::tools::PrepareProjectSlide(project.string(), index, size.Width, size.Height);
     } catch (const std::exception& e) {
         if (problem.empty()) throw;
         return Fail(std::string(e.what()) + ": " + problem);

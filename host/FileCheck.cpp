@@ -1,8 +1,7 @@
 #include "host/FileCheck.h"
 
-#include "engine/decoders/PictureLoader.h"
 #include "platform/media/MediaSniff.h"
-#include "platform/raster/BitmapFile.h"
+#include "somnex/EngineTools.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,19 +31,19 @@ std::string FileProblem(FieldKind kind, const std::string& path, CheckDepth dept
     if (!problem.empty()) return problem;
     switch (kind) {
     case FieldKind::Picture:
-        if (!somnex::IsPictureExtension(path)) return "not a picture format the engine reads";
+        if (!somnex::tools::IsPictureExtension(path)) return "not a picture format the engine reads";
         try {
             if (depth == CheckDepth::Header)
-                somnex::CheckPictureHeader(path);
+                somnex::tools::CheckPictureHeader(path);
             else
-                somnex::LoadPicture(path);
+                somnex::tools::LoadPicture(path);
         } catch (const std::exception& e) {
             return e.what();
         }
         return "";
     case FieldKind::Bitmap:
         try {
-            plat::LoadBitmapFile(path);
+            somnex::tools::LoadBitmapPicture(path);
         } catch (const std::exception& e) {
             return e.what();
         }

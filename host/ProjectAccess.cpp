@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/project/Com_IniScrProject.h"
 #include "host/FieldCatalog.h"
 #include "platform/com/InprocServer.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/text/AnsiText.h"
 #include "shared/ini/TypedText.h"
+#include "somnex/EngineTools.h"
 #include "somnex/Somnex.h"
 
 namespace host {
@@ -30,9 +30,9 @@ namespace {
 constexpr const char* kOldestEditableVersion = "1.4";
 
 // The engine's defaults of a settings record, in the form the project object exchanges.
-template <class EngineRecord, class Wire>
+template <class Wire>
 void Default(somnex::Record<Wire>& record) {
-    somnex::ToCom(somnex::DefaultRecord<EngineRecord>(), record.Out());
+    somnex::tools::Defaults(record.Out());
 }
 
 const char* EditorOf(ProjectKind kind) {
@@ -381,17 +381,17 @@ void HostProject::Create(ProjectKind kind, const std::string& path, const std::s
 
 void HostProject::SetDefaults() {
     // What the file format reads for a missing key, so a new project plays as a default one.
-    Default<somnex::TControlSetting>(ControlSetting);
-    Default<somnex::TScreenSaverInterface>(InterfaceSetting);
-    Default<somnex::TInternetBanner>(InternetBanner);
-    Default<somnex::TPlayerLogo>(PlayerLogo);
-    Default<somnex::TSplashScreen>(SplashScreen);
-    Default<somnex::TImageSetting>(ImageSetting);
-    Default<somnex::TMusicSetting>(MusicSetting);
-    Default<somnex::TScreenSaverBackground>(Background);
-    Default<somnex::TScreensaverEffect>(Effect);
-    Default<somnex::TBuildSetting>(BuildSetting);
-    Default<somnex::TScreenSaverFlash>(FlashSetting);
+    Default(ControlSetting);
+    Default(InterfaceSetting);
+    Default(InternetBanner);
+    Default(PlayerLogo);
+    Default(SplashScreen);
+    Default(ImageSetting);
+    Default(MusicSetting);
+    Default(Background);
+    Default(Effect);
+    Default(BuildSetting);
+    Default(FlashSetting);
 }
 
 void HostProject::ReadAll(bool tolerant) {

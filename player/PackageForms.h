@@ -1,8 +1,8 @@
 #pragma once
 // The preview's two player forms fed from a package instead of a project file: every rule of the
 // show (timers, order, effects, music, exit) stays the preview's own.
-#include "engine/preview/form_PcvEnginePreview.h"
-#include "engine/preview/form_VcvEnginePreview.h"
+#include "engine/preview/PcvEnginePreview.h"
+#include "engine/preview/VcvEnginePreview.h"
 #include "player/PackageShow.h"
 
 namespace player {

@@ -2,6 +2,7 @@
 
 #include "engine/compiler/PackageFile.h"
 #include "engine/compiler/ParamsTables.h"
+#include "engine/compiler/ScrLibFiles.h"
 #include "platform/fs/FileSystem.h"
 
 #include <charconv>

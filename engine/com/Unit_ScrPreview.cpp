@@ -4,7 +4,7 @@
 #include "engine/preview/QtFlashParts.h"
 #include "engine/preview/QtPreviewWindow.h"
 #include "engine/preview/QtSlideshowParts.h"
-#include "engine/preview/form_VcvEnginePreview.h"
+#include "engine/preview/VcvEnginePreview.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/raster/GuiApp.h"
 #include "platform/ui/MessageBoxLogic.h"

@@ -90,7 +90,9 @@ void TPcvBuild::SavePictures() {
                     throw;
                 }
             };
-            if (!PrepareBuildSlide(p.Entry, project, p.Slide, loader) || p.Slide.Empty()) {
+            if (!PrepareBuildSlide(p.Entry, {project.ImageSetting, project.Background, project.BuildSetting},
+                                   p.Slide, loader) ||
+                p.Slide.Empty()) {
                 p.Slide = plat::Bitmap();
                 p.Why = why;
             }

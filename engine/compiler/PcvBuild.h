@@ -2,6 +2,7 @@
 // The slideshow build: pictures prepared as slides and stored as JPEG, the music files, the
 // parameters, then the package of player, parameter database, image and music libraries.
 #include "engine/compiler/CustomBuild.h"
+#include "engine/compiler/ScrLibFiles.h"
 
 #include <memory>
 

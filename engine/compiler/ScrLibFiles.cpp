@@ -1,5 +1,5 @@
+#include "engine/compiler/ScrLibFiles.h"
 #include "engine/compiler/PackageFile.h"
-#include "engine/compiler/Unit_ScrFileObj.h"
 #include "platform/text/TextCodec.h"
 
 namespace somnex {

@@ -4,7 +4,7 @@
 #include "engine/compiler/PackageFile.h"
 #include "engine/compiler/ParamsTables.h"
 #include "engine/decoders/JpegCodec.h"
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 #include "engine/imaging/ImgOps.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/RegularFile.h"

@@ -2,6 +2,7 @@
 // The Flash build: the parameters first, then the movie files, then the package of player,
 // parameter database and Flash library.
 #include "engine/compiler/CustomBuild.h"
+#include "engine/compiler/ScrLibFiles.h"
 
 #include <memory>
 

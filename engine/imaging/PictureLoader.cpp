@@ -1,7 +1,7 @@
 #include "engine/imaging/PictureLoader.h"
 
 #include "engine/decoders/JpegCodec.h"
-#include "engine/decoders/PictureLoader.h"
+#include "engine/decoders/PictureFormats.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,20 +1,19 @@
 #include "engine/imaging/SlideRecipes.h"
 
 #include "platform/fs/FileSystem.h"
-#include "brindlewood/EngineError.h"
 
 namespace somnex {
 
 namespace {
 
-void SetCommonParts(TScrImgProc1& proc, const TImageRec& entry, const TIniPCVProjectFile& project) {
+void SetCommonParts(TScrImgProc1& proc, const TImageRec& entry, const TSlideSettings& project) {
     proc.SetPictureLayout(project.ImageSetting.ImagePos, project.ImageSetting.SizeMode);
     proc.SetCaption(entry.Caption, entry.CaptionFont,
                     entry.CaptionPos == -1 ? project.ImageSetting.CaptionPos : entry.CaptionPos,
                     entry.CaptionAlign);
 }
 
-void SetBackground(TScrImgProc1& proc, const TIniPCVProjectFile& project, bool wallpaperMustExist) {
+void SetBackground(TScrImgProc1& proc, const TSlideSettings& project, bool wallpaperMustExist) {
     const TScreenSaverBackground& bg = project.Background;
     proc.SetBackgroundColor(bg.BackgroundColor);
     if (bg.BackgroundMode == 1) {
@@ -39,7 +38,7 @@ bool Run(TScrImgProc1& proc, plat::Bitmap& slide) {
 
 } // namespace
 
-void SetUpBuildSlide(TScrImgProc1& proc, const TImageRec& entry, const TIniPCVProjectFile& project) {
+void SetUpBuildSlide(TScrImgProc1& proc, const TImageRec& entry, const TSlideSettings& project) {
     proc.SetCanvas(project.BuildSetting.ImageWidth, project.BuildSetting.ImageHeight);
     if (plat::FileExists(entry.FileName)) proc.LoadPicture(entry.FileName);
     SetCommonParts(proc, entry, project);
@@ -51,7 +50,7 @@ void SetUpBuildSlide(TScrImgProc1& proc, const TImageRec& entry, const TIniPCVPr
     SetLogo(proc, entry);
 }
 
-void SetUpPreviewSlide(TScrImgProc1& proc, const TImageRec& entry, const TIniPCVProjectFile& project,
+void SetUpPreviewSlide(TScrImgProc1& proc, const TImageRec& entry, const TSlideSettings& project,
                        int32_t screenWidth, int32_t screenHeight) {
     proc.SetCanvas(screenWidth, screenHeight);
     proc.LoadPicture(entry.FileName);
@@ -62,7 +61,7 @@ void SetUpPreviewSlide(TScrImgProc1& proc, const TImageRec& entry, const TIniPCV
     SetLogo(proc, entry);
 }
 
-bool PrepareBuildSlide(const TImageRec& entry, const TIniPCVProjectFile& project, plat::Bitmap& slide,
+bool PrepareBuildSlide(const TImageRec& entry, const TSlideSettings& project, plat::Bitmap& slide,
                        const PictureLoader& loader) {
     TScrImgProc1 proc;
     proc.Loader = loader;
@@ -70,7 +69,7 @@ bool PrepareBuildSlide(const TImageRec& entry, const TIniPCVProjectFile& project
     return Run(proc, slide);
 }
 
-bool PreparePreviewSlide(const TImageRec& entry, const TIniPCVProjectFile& project, int32_t screenWidth,
+bool PreparePreviewSlide(const TImageRec& entry, const TSlideSettings& project, int32_t screenWidth,
                          int32_t screenHeight, plat::Bitmap& slide, const PictureLoader& loader) {
     slide = plat::Bitmap();
     if (!plat::FileExists(entry.FileName)) return false;
@@ -78,31 +77,6 @@ bool PreparePreviewSlide(const TImageRec& entry, const TIniPCVProjectFile& proje
     proc.Loader = loader;
     SetUpPreviewSlide(proc, entry, project, screenWidth, screenHeight);
     return Run(proc, slide);
-}
-
-plat::Bitmap PrepareProjectSlide(const std::string& projectPath, int32_t index, int32_t width,
-                                 int32_t height) {
-    TIniPCVProjectFile project;
-    project.PrivateWorkingCopy = true;
-    if (!project.OpenProject(projectPath)) throw EngineError("Cannot open the project " + projectPath);
-    struct Closer {
-        TIniPCVProjectFile& p;
-        ~Closer() { p.CloseProject(); }
-    } closer{project};
-    const int32_t count = project.GetListCount(TListKind::Images);
-    if (index < 0 || index >= count)
-        throw EngineError("The project has no picture " + std::to_string(index) + " (it has " +
-                          std::to_string(count) + ")");
-    TImageRec entry;
-    project.ReadImage(index, entry);
-    if (width > 0 && height > 0) {
-        project.BuildSetting.ImageWidth = width;
-        project.BuildSetting.ImageHeight = height;
-    }
-    plat::Bitmap slide;
-    if (!PrepareBuildSlide(entry, project, slide))
-        throw EngineError("Picture " + std::to_string(index) + " could not be prepared");
-    return slide;
 }
 
 } // namespace somnex

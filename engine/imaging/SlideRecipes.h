@@ -5,29 +5,27 @@
 #include "engine/imaging/ScrImgProc1.h"
 #include "engine/project/Unit_IniPcvProjectFile.h"
 
-#include <string>
-
 namespace somnex {
 
+// The project's settings a slide is made from, as its records.
+struct TSlideSettings {
+    TImageSetting ImageSetting;
+    TScreenSaverBackground Background;
+    TBuildSetting BuildSetting; // its image size is the build's slide size
+};
+
 // The build: a slide of the project's build size.
-void SetUpBuildSlide(TScrImgProc1& proc, const TImageRec& entry, const TIniPCVProjectFile& project);
+void SetUpBuildSlide(TScrImgProc1& proc, const TImageRec& entry, const TSlideSettings& project);
 // The preview: a slide of the screen's size. Only for an entry whose picture file exists.
-void SetUpPreviewSlide(TScrImgProc1& proc, const TImageRec& entry, const TIniPCVProjectFile& project,
+void SetUpPreviewSlide(TScrImgProc1& proc, const TImageRec& entry, const TSlideSettings& project,
                        int32_t screenWidth, int32_t screenHeight);
 
 // Set up, Execute and copy the result out. False when the preparation failed (or, for the
 // preview, when the picture file does not exist); `slide` is then left empty.
-bool PrepareBuildSlide(const TImageRec& entry, const TIniPCVProjectFile& project, plat::Bitmap& slide,
+bool PrepareBuildSlide(const TImageRec& entry, const TSlideSettings& project, plat::Bitmap& slide,
                        const PictureLoader& loader = LoadPictureFile);
-bool PreparePreviewSlide(const TImageRec& entry, const TIniPCVProjectFile& project, int32_t screenWidth,
+bool PreparePreviewSlide(const TImageRec& entry, const TSlideSettings& project, int32_t screenWidth,
                          int32_t screenHeight, plat::Bitmap& slide,
                          const PictureLoader& loader = LoadPictureFile);
-
-// For the reference host: opens the project, prepares picture entry `index` exactly as the build
-// does, and closes it again. A width and height above 0 replace the project's build size.
-// Raises EngineError when the project cannot be opened, the index is out of range or the
-// preparation fails.
-plat::Bitmap PrepareProjectSlide(const std::string& projectPath, int32_t index, int32_t width = 0,
-                                 int32_t height = 0);
 
 } // namespace somnex

@@ -1,6 +1,6 @@
 #pragma once
-// The two player forms: the slideshow (form_PcvEnginePreview.h) and the Flash player
-// (form_VcvEnginePreview.h).
+// The two player forms: the slideshow (PcvEnginePreview.h) and the Flash player
+// (VcvEnginePreview.h).
+#include "engine/preview/PcvEnginePreview.h"
 #include "engine/preview/PreviewPlayer.h"
-#include "engine/preview/form_PcvEnginePreview.h"
-#include "engine/preview/form_VcvEnginePreview.h"
+#include "engine/preview/VcvEnginePreview.h"

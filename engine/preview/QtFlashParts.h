@@ -1,7 +1,7 @@
 #pragma once
 // The real components of the Flash form: Qt timers and the system's movie controls.
+#include "engine/preview/CustomVcvPreview.h"
 #include "engine/preview/QtPreviewWindow.h"
-#include "engine/preview/form_CustomVcvPreview.h"
 
 namespace somnex {
 

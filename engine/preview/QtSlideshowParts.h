@@ -1,8 +1,8 @@
 #pragma once
 // The real components of the slideshow form: Qt timers, the system's media player and a
 // TPicShow that fills the form.
+#include "engine/preview/CustomPcvPreview.h"
 #include "engine/preview/QtPreviewWindow.h"
-#include "engine/preview/form_CustomPcvPreview.h"
 
 namespace somnex {
 

@@ -75,9 +75,11 @@ void VisitField(const TField<R>& f, Record& r, Visit&& visit) {
     }
 }
 
-// Every field of `r` as a file without the key reads it.
+// Every field of `r` as a file without the key reads it. Kept out of line: inlined into a local
+// record without texts, the compiler follows the text branch's null member and warns of an access
+// outside the record.
 template <class R>
-void ApplyDefaults(R& r) {
+[[gnu::noinline]] void ApplyDefaults(R& r) {
     for (const TField<R>& f : TRecordTable<R>::Fields)
         VisitField(f, r, [](auto& field, const auto& value) { field = value; });
 }

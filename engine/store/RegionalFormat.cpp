@@ -3,6 +3,7 @@
 #include "brindlewood/EngineError.h"
 
 #include <charconv>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -32,29 +33,10 @@ bool toCNumber(const std::string& text, std::string& out) {
     return true;
 }
 
-// Days from 1970-01-01 for a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
+namespace chr = std::chrono;
 
-void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int64_t>(yoe) + era * 400 + (m <= 2);
-}
-
-const int64_t kEpochShift = daysFromCivil(1899, 12, 30);
+// The day count of a date value starts on 30 December 1899.
+constexpr chr::sys_days kEpoch = chr::year{1899} / chr::December / 30;
 
 std::string dateFormat() {
     // A two-digit year would lose the century, so the short date always carries four digits.
@@ -93,13 +75,11 @@ std::string DateTimeToStr(double value) {
     double whole = std::trunc(value);
     int64_t ms = std::llround(std::fabs(value - whole) * 86400000.0);
     if (ms >= 86400000) ms = 86400000 - 1;
-    int64_t y;
-    unsigned m, d;
-    civilFromDays(static_cast<int64_t>(whole) + kEpochShift, y, m, d);
+    const chr::year_month_day ymd{kEpoch + chr::days{static_cast<int64_t>(whole)}};
     std::tm tm{};
-    tm.tm_year = static_cast<int>(y - 1900);
-    tm.tm_mon = static_cast<int>(m - 1);
-    tm.tm_mday = static_cast<int>(d);
+    tm.tm_year = int(ymd.year()) - 1900;
+    tm.tm_mon = static_cast<int>(unsigned(ymd.month())) - 1;
+    tm.tm_mday = static_cast<int>(unsigned(ymd.day()));
     tm.tm_hour = static_cast<int>(ms / 3600000);
     tm.tm_min = static_cast<int>(ms / 60000 % 60);
     tm.tm_sec = static_cast<int>(ms / 1000 % 60);
@@ -118,9 +98,11 @@ double StrToDateTime(const std::string& text) {
     std::tm tm{};
     if (!parse(dateFormat() + " " + timeFormat(), tm) && !parse(dateFormat(), tm))
         throw EngineError("'" + text + "' is not a valid date and time");
-    int64_t days = daysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
-                                 static_cast<unsigned>(tm.tm_mday)) -
-                   kEpochShift;
+    // A day past the month's end (31 February) counts on into the next month.
+    const chr::sys_days day = chr::year{tm.tm_year + 1900} /
+                              chr::month{static_cast<unsigned>(tm.tm_mon + 1)} /
+                              chr::day{static_cast<unsigned>(tm.tm_mday)};
+    const int64_t days = (day - kEpoch).count();
     double time = (tm.tm_hour * 3600.0 + tm.tm_min * 60.0 + tm.tm_sec) / 86400.0;
     // Before the epoch the day count is negative but the time still counts forward.
     return days < 0 ? static_cast<double>(days) - time : static_cast<double>(days) + time;

@@ -100,7 +100,7 @@ void UnregisterServerClasses(const ServerTypeLibrary& lib, const std::vector<Ser
 std::string ModulePathOf(const void* address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname) return {};
-    return ExpandFileName(info.dli_fname);
+    return NativeAbsolutePath(info.dli_fname);
 }
 
 } // namespace plat

@@ -51,7 +51,7 @@ bool SetCurrentDir(const std::string& path) {
     return !path.empty() && ::chdir(path.c_str()) == 0;
 }
 
-std::string ExpandFileName(const std::string& path) {
+std::string NativeAbsolutePath(const std::string& path) {
     if (path.empty()) return GetCurrentDir();
     std::error_code ec;
     fs::path full = fs::absolute(path, ec).lexically_normal();
@@ -66,7 +66,7 @@ bool SameFile(const std::string& a, const std::string& b) {
     }, sb{};
     bool ha = ::stat(a.c_str(), &sa) == 0, hb = ::stat(b.c_str(), &sb) == 0;
     if (ha && hb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return ExpandFileName(a) == ExpandFileName(b);
+    return NativeAbsolutePath(a) == NativeAbsolutePath(b);
 }
 
 std::string ShortPathName(const std::string& path) {

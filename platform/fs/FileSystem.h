@@ -14,8 +14,10 @@ bool DeleteFile(const std::string& path);
 bool RemoveDir(const std::string& path); // an empty folder
 std::string GetCurrentDir();
 bool SetCurrentDir(const std::string& path);
-// Absolute, with "." and ".." resolved lexically; symbolic links are kept.
-std::string ExpandFileName(const std::string& path);
+// Absolute, with "." and ".." resolved lexically; symbolic links are kept. Unlike ExpandFileName
+// (platform/path), the path is this system's own: '\' is an ordinary character, and an empty path
+// gives the current folder.
+std::string NativeAbsolutePath(const std::string& path);
 // This platform has no 8.3 names: the short form of a path is the path itself.
 std::string ShortPathName(const std::string& path);
 

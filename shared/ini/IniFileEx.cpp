@@ -94,10 +94,6 @@ std::vector<std::string> TIniFileEx::ReadSection(std::string_view section) const
     return plat::GetProfileKeys(FileName_, section);
 }
 
-std::vector<std::string> TIniFileEx::ReadSections() const {
-    return plat::GetProfileSections(FileName_);
-}
-
 bool TIniFileEx::SectionExists(std::string_view section) const {
     return !ReadSection(section).empty();
 }

@@ -38,7 +38,6 @@ public:
 
     /// Key names of a section (up to 16384 characters of them).
     std::vector<std::string> ReadSection(std::string_view section) const;
-    std::vector<std::string> ReadSections() const;
     /// True when the section holds at least one key.
     bool SectionExists(std::string_view section) const;
     bool ValueExists(std::string_view section, std::string_view key) const;

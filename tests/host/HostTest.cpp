@@ -1,5 +1,5 @@
 // The reference host run as a person runs it: the real binary, a private registry.
-#include "tests/host/HostRun.h"
+#include "tests/support/HostRun.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

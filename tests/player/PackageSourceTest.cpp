@@ -4,8 +4,8 @@
 #include "engine/preview/PreviewFlags.h"
 #include "engine/preview/PreviewHelpers.h"
 #include "player/PackageForms.h"
+#include "tests/engine/preview/PreviewFakes.h"
 #include "tests/player/PlayerFixture.h"
-#include "tests/preview/PreviewFakes.h"
 
 #include <set>
 

@@ -6,8 +6,8 @@
 #include "examples/ExampleProject.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/BitmapFile.h"
-#include "tests/host/HostRun.h"
-#include "tests/ini/TempFolder.h"
+#include "tests/support/HostRun.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The packaged player as a person runs it: `./show.scr` headless, with --seconds and --capture.
 #include "tests/player/PlayerFixture.h"
-#include "tests/preview/SolidAvi.h"
-#include "tests/preview/SwfWriter.h"
+#include "tests/support/SolidAvi.h"
+#include "tests/support/SwfWriter.h"
 
 #include <QImage>
 
