@@ -1,5 +1,6 @@
 #include "engine/preview/form_PcvEnginePreview.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/core/SharedRandom.h"
 #include "engine/decoders/DecodeLimits.h"
 #include "engine/imaging/Gradient.h"
@@ -13,7 +14,6 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/raster/BitmapFile.h"
 #include "platform/raster/Canvas.h"
-#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <charconv>
@@ -50,8 +50,7 @@ uint16_t FrameDelay(int32_t Delay) {
 
 // The decoders name the file in their message; the line names it once already.
 std::string ReasonOf(const std::string& message, const std::string& file) {
-    const std::string prefix = "Cannot read picture " + file + ": ";
-    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+    return PictureFailureReason(message, file);
 }
 
 // The media player names the file in its message; the line names it once already.
@@ -72,6 +71,7 @@ TFrmPcvEnginePreview::TFrmPcvEnginePreview(IPreviewServices& Services,
 
 // A form released without having closed (its start failed) still gives back the working copy.
 TFrmPcvEnginePreview::~TFrmPcvEnginePreview() {
+    DropNextSlide();
     TheMultiDisplayManager().ForgetPreviewForm(this);
     if (Project) Project->CloseProject();
 }
@@ -189,6 +189,11 @@ void TFrmPcvEnginePreview::FormShow() {
 void TFrmPcvEnginePreview::FormActivate() {
     TFrmCustomPcvPreview::FormActivate();
     if (!Project || closed_) return;
+    // The first slide is prepared while the splash shows, or while the start waits.
+    if (RunMode == 0 || RunMode == 1) {
+        int32_t tries = ListCount(TListKind::Images);
+        if (!nextSlide_.Pending()) StartNextSlide(tries, tries);
+    }
     const TSplashScreen& splash = Project->SplashScreen;
     if (splash.UseSplashScreen && Exists(splash.SplashScreen))
         Timer_Splash->SetEnabled(true);
@@ -290,38 +295,70 @@ void TFrmPcvEnginePreview::PicShow_ScreenComplete() {
 }
 
 // An entry that cannot be shown is passed over at once for the next one, at most once round the
-// list: a list with nothing to show keeps the background and the show's timers go on.
+// list: a list with nothing to show keeps the background and the show's timers go on. The slide
+// taken here was prepared while the one before showed; the next one starts preparing now.
 void TFrmPcvEnginePreview::PrepareNextPicture() {
     const int32_t count = ListCount(TListKind::Images);
     CurrentEntry = TImageRec();
-    for (int32_t tries = 0; tries < count; ++tries) {
-        const int32_t position = NextPicturePosition(count);
-        if (badPictures_.count(position)) continue;
-        CurrentEntry = TImageRec();
-        ReadImageEntry(position, CurrentEntry);
-        plat::Bitmap slide;
-        SlideFailure.clear();
-        bool prepared = false;
+    int32_t tries = nextSlide_.Pending() ? count - 1 : count;
+    while (nextSlide_.Pending() || StartNextSlide(count, tries)) {
+        TPreparedSlide made;
         try {
-            prepared = PrepareSlide(CurrentEntry, slide);
+            made = nextSlide_.Take();
         } catch (const std::exception& e) {
-            SlideFailure = e.what();
+            made.Failure = e.what();
         }
-        if (prepared) {
-            PicShow_Screen->SetPicture(slide);
+        CurrentEntry = std::move(nextEntry_);
+        for (const TPreparedSlide::Part& part : made.LeftOut) {
+            leftOut_.insert(part.File);
+            Warn(part.What, part.File, part.Reason);
+        }
+        if (made.Prepared) {
+            PicShow_Screen->SetPicture(made.Slide);
+            int32_t ahead = count;
+            StartNextSlide(count, ahead);
             return;
         }
         // Stopped by the preview's time limit: the file is not to blame, and the show is ending.
         if (DecodeDeadlinePassed()) return;
-        badPictures_.insert(position);
+        badPictures_.insert(nextPosition_);
         Warn("picture", CurrentEntry.FileName,
-             SlideFailure.empty() ? "it could not be prepared"
-                                  : ReasonOf(SlideFailure, CurrentEntry.FileName));
+             made.Failure.empty() ? "it could not be prepared"
+                                  : ReasonOf(made.Failure, CurrentEntry.FileName));
     }
 }
 
-bool TFrmPcvEnginePreview::PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide) {
-    return PrepareEntry(Entry, Slide, SlideFailure);
+bool TFrmPcvEnginePreview::StartNextSlide(int32_t Count, int32_t& Tries) {
+    for (; Tries > 0; --Tries) {
+        const int32_t position = NextPicturePosition(Count);
+        if (badPictures_.count(position)) continue;
+        --Tries;
+        nextPosition_ = position;
+        nextEntry_ = TImageRec();
+        ReadImageEntry(position, nextEntry_);
+        TSlideWork work = SlideWork(nextEntry_);
+        nextStop_ = std::stop_source();
+        // The worker draws its random placements from a generator of its own, starting where the
+        // show's stands, so the two never race.
+        nextSlide_.Start(
+            [work = std::move(work), stop = nextStop_.get_token(), random = TheRandom()] {
+                ThreadRandom own(random);
+                return work(stop);
+            },
+            PrepareOnWorker);
+        return true;
+    }
+    return false;
+}
+
+void TFrmPcvEnginePreview::DropNextSlide() {
+    nextStop_.request_stop();
+    nextSlide_.Wait();
+}
+
+TSlideWork TFrmPcvEnginePreview::SlideWork(const TImageRec& Entry) {
+    return PreviewEntryWork(Entry, *Project, PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight(),
+                            leftOut_);
 }
 
 int32_t TFrmPcvEnginePreview::ListCount(TListKind List) const {
@@ -334,72 +371,6 @@ void TFrmPcvEnginePreview::ReadImageEntry(int32_t Index, TImageRec& Entry) {
 
 std::string TFrmPcvEnginePreview::ReadMusicFile(int32_t Index) {
     return Project->ReadMusic(Index);
-}
-
-bool TFrmPcvEnginePreview::PrepareEntry(const TImageRec& Entry, plat::Bitmap& Slide, std::string& Reason) {
-    if (!Exists(Entry.FileName)) {
-        Reason = "file not found";
-        return false;
-    }
-    std::string failedFile, failure;
-    const PictureLoader loader = [&](const std::string& path, const PictureSizeHint& hint) {
-        try {
-            return LoadPictureFile(path, hint);
-        } catch (const std::exception& e) {
-            if (failedFile.empty()) {
-                failedFile = path;
-                failure = e.what();
-            }
-            throw;
-        }
-    };
-    // Each round leaves out one more part that failed; there are four such parts.
-    for (int round = 0; round < 5; ++round) {
-        TScrImgProc1 proc;
-        proc.Loader = loader;
-        SetUpPreviewSlide(proc, Entry, *Project, PicShow_Screen->ScreenWidth(),
-                          PicShow_Screen->ScreenHeight());
-        if (proc.BackgroundMode == 1 && leftOut_.count(proc.WallpaperFile)) proc.BackgroundMode = 0;
-        if (proc.Masked && leftOut_.count(proc.MaskFile)) proc.MaskFile.clear();
-        if (proc.OverlayMode != 0 && leftOut_.count(proc.OverlayFile)) proc.OverlayMode = 0;
-        if (proc.HasLogo && leftOut_.count(proc.LogoFile)) proc.HasLogo = false;
-        failedFile.clear();
-        failure.clear();
-        if (proc.Execute()) {
-            proc.AssignResultTo(Slide);
-            return true;
-        }
-        if (DecodeDeadlinePassed()) return false;
-        std::string part;
-        if (failedFile.empty() || failedFile == Entry.FileName) {
-            // The logo is read apart from the loader; ask it directly before blaming the picture.
-            if (failedFile.empty() && proc.HasLogo) {
-                try {
-                    plat::LoadBitmapFile(proc.LogoFile);
-                } catch (const std::exception& e) {
-                    leftOut_.insert(proc.LogoFile);
-                    Warn("logo", proc.LogoFile, e.what());
-                    continue;
-                }
-            }
-            Reason = failure.empty() ? "the slide could not be prepared" : ReasonOf(failure, failedFile);
-            return false;
-        }
-        if (proc.BackgroundMode == 1 && failedFile == proc.WallpaperFile)
-            part = "wallpaper";
-        else if (proc.Masked && failedFile == proc.MaskFile)
-            part = "mask";
-        else if (proc.OverlayMode != 0 && failedFile == proc.OverlayFile)
-            part = "overlay";
-        if (part.empty() || leftOut_.count(failedFile)) {
-            Reason = ReasonOf(failure, failedFile);
-            return false;
-        }
-        leftOut_.insert(failedFile);
-        Warn(part, failedFile, ReasonOf(failure, failedFile));
-    }
-    Reason = "the slide could not be prepared";
-    return false;
 }
 
 void TFrmPcvEnginePreview::Warn(const std::string& What, const std::string& File, const std::string& Reason) {
@@ -631,6 +602,7 @@ void TFrmPcvEnginePreview::FormClose() {
     Timer_Splash->SetEnabled(false);
     Timer_Start->SetEnabled(false);
     closed_ = true;
+    DropNextSlide();
     MusicStopped = true;
     CustomEffects.clear();
     PictureOrder.clear();
