@@ -341,9 +341,14 @@ bool TFrmPcvEnginePreview::StartNextSlide(int32_t Count, int32_t& Tries) {
         // The worker draws its random placements from a generator of its own, starting where the
         // show's stands, so the two never race.
         nextSlide_.Start(
-            [work = std::move(work), stop = nextStop_.get_token(), random = TheRandom()] {
+            [work = std::move(work), stop = nextStop_.get_token(), random = TheRandom(),
+             ahead = PrepareOnWorker] {
                 ThreadRandom own(random);
-                return work(stop);
+                TPreparedSlide made = work(stop);
+                // The transition player works in 32 bits: converted here, the pixels are the same
+                // and the pass is off the form's thread when the slide's transition starts.
+                if (ahead && made.Prepared) made.Slide.SetPixelFormat(plat::PixelFormat::Pf32);
+                return made;
             },
             PrepareOnWorker);
         return true;
