@@ -1,5 +1,5 @@
 // The preview's slideshow on 12-megapixel photos at 1920 x 1080 (offscreen, in a window of that
-// size), as a user runs it: a splash, then the photos with the project's defaults. Measured is
+// size), as a user runs it: a splash, then the photos fitted to the screen, one second each. Measured is
 // the time from one slide's end (the timer that ends its time) to the first frame of the next
 // transition: after the splash, and between photos. Each slide prepared ahead on the worker
 // ("after"), and prepared on the form's thread when it is needed ("before").
