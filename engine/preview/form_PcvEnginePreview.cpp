@@ -335,8 +335,17 @@ bool TFrmPcvEnginePreview::StartNextSlide(int32_t Count, int32_t& Tries) {
         --Tries;
         nextPosition_ = position;
         nextEntry_ = TImageRec();
-        ReadImageEntry(position, nextEntry_);
-        TSlideWork work = SlideWork(nextEntry_);
+        TSlideWork work;
+        try {
+            ReadImageEntry(position, nextEntry_);
+            work = SlideWork(nextEntry_);
+        } catch (const std::exception&) {
+            // An entry that cannot be read is passed over where its slide is taken, as one that
+            // cannot be prepared: the show is not held up now for the slide that comes next.
+            work = [error = std::current_exception()](std::stop_token) -> TPreparedSlide {
+                std::rethrow_exception(error);
+            };
+        }
         nextStop_ = std::stop_source();
         // The worker draws its random placements from a generator of its own, starting where the
         // show's stands, so the two never race.

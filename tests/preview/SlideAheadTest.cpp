@@ -105,13 +105,19 @@ private:
 };
 
 // The preview's slideshow form with its slides made by the gate's work: a file named "fail…" is
-// not prepared, one named "error…" throws, every other one gives a slide of its colour.
+// not prepared, one named "error…" throws, every other one gives a slide of its colour; the entry
+// of "unreadable.jpg" cannot be read.
 class HeldSlideshow : public TFrmPcvEnginePreview {
 public:
     HeldSlideshow(FakeSystem& sys, Gate& gate, std::map<std::string, plat::Color> colours)
         : TFrmPcvEnginePreview(sys.services, sys.window, Messages(sys), sys.slideshow.Parts(), sys.display),
           gate_(gate), colours_(std::move(colours)) {}
 
+    void ReadImageEntry(int32_t Index, TImageRec& Entry) override {
+        TFrmPcvEnginePreview::ReadImageEntry(Index, Entry);
+        if (std::filesystem::path(Entry.FileName).filename() == "unreadable.jpg")
+            throw EngineError("List index out of bounds (" + std::to_string(Index) + ")");
+    }
     TSlideWork SlideWork(const TImageRec& Entry) override {
         const std::string name = std::filesystem::path(Entry.FileName).filename();
         const Gate::Outcome outcome = name.rfind("fail", 0) == 0    ? Gate::Outcome::Failure
@@ -262,14 +268,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClosingAhead,
 
 // A slide the worker could not make is reported when it is taken, in one line, as when it was
 // made on the form's thread; the next entry comes at once and the bad one is never tried again.
+// An entry that cannot be read is passed over the same way.
 TEST_F(SlideAhead, AFailureOnTheWorkerIsReportedWhereTheSlideIsTaken) {
     gate.Release(true);
-    Start({{"a.jpg", Red}, {"fail.jpg", Red}, {"error.jpg", Red}, {"b.jpg", Green}});
+    Start({{"a.jpg", Red}, {"fail.jpg", Red}, {"error.jpg", Red}, {"unreadable.jpg", Red}, {"b.jpg", Green}});
     Advance(20 + 3 * 5200);
     EXPECT_EQ(Pictures(), (std::vector<uint32_t>{Red, Green, Red, Green}));
     EXPECT_EQ(sys.warnings, (std::vector<std::string>{
                                 "Preview: picture \"" + (dir / "fail.jpg") + "\" passed over: no room",
-                                "Preview: picture \"" + (dir / "error.jpg") + "\" passed over: bad data"}));
+                                "Preview: picture \"" + (dir / "error.jpg") + "\" passed over: bad data",
+                                "Preview: picture \"" + (dir / "unreadable.jpg") +
+                                    "\" passed over: List index out of bounds (3)"}));
     const std::vector<std::string> files = gate.files();
     EXPECT_EQ(std::count(files.begin(), files.end(), "fail.jpg"), 1);
     EXPECT_EQ(std::count(files.begin(), files.end(), "error.jpg"), 1);
