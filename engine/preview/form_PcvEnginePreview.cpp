@@ -243,10 +243,19 @@ void TFrmPcvEnginePreview::Timer_StartTimer() {
         return;
     }
     Timer_Start->SetEnabled(false);
+    // The first slide's transition starts before the second slide starts preparing, so the two
+    // do not share the first frame's time.
+    holdNext_ = true;
+    struct Release {
+        bool& hold;
+        ~Release() { hold = false; }
+    } release{holdNext_};
     const int32_t mode = Project->ImageSetting.IntervalMode;
     if (mode == 1 || mode == 2) {
         PicShow_ScreenComplete();
         Timer_MusicTimer();
+        holdNext_ = false;
+        StartWantedSlide();
         return;
     }
     if (!PicShow_Screen->InTransition() && Project->ImageSetting.ClearOldImage) {
@@ -257,6 +266,8 @@ void TFrmPcvEnginePreview::Timer_StartTimer() {
     PicShow_ScreenComplete();
     Timer_Image->SetEnabled(false);
     PicShow_Screen->StartTransition();
+    holdNext_ = false;
+    StartWantedSlide();
 }
 
 // --- picture cycle ---
@@ -315,8 +326,8 @@ void TFrmPcvEnginePreview::PrepareNextPicture() {
         }
         if (made.Prepared) {
             PicShow_Screen->SetPicture(made.Slide);
-            int32_t ahead = count;
-            StartNextSlide(count, ahead);
+            nextWanted_ = true;
+            if (!holdNext_) StartWantedSlide();
             return;
         }
         // Stopped by the preview's time limit: the file is not to blame, and the show is ending.
@@ -363,6 +374,13 @@ bool TFrmPcvEnginePreview::StartNextSlide(int32_t Count, int32_t& Tries) {
         return true;
     }
     return false;
+}
+
+void TFrmPcvEnginePreview::StartWantedSlide() {
+    if (!nextWanted_ || closed_ || nextSlide_.Pending()) return;
+    nextWanted_ = false;
+    int32_t tries = ListCount(TListKind::Images);
+    StartNextSlide(tries, tries);
 }
 
 void TFrmPcvEnginePreview::DropNextSlide() {
@@ -617,6 +635,7 @@ void TFrmPcvEnginePreview::FormClose() {
     Timer_Start->SetEnabled(false);
     closed_ = true;
     DropNextSlide();
+    nextWanted_ = false;
     MusicStopped = true;
     CustomEffects.clear();
     PictureOrder.clear();

@@ -79,6 +79,8 @@ private:
     // Chooses the next entry that is not known to be bad, out of at most Tries positions (counted
     // down), and starts preparing its slide. False when there was none to choose.
     bool StartNextSlide(int32_t Count, int32_t& Tries);
+    // Starts preparing the next slide once one was taken and no start holds it back.
+    void StartWantedSlide();
     // Lets go of a slide in preparation: the worker stops before its next file and is waited for.
     void DropNextSlide();
     bool PlayableMusic(const std::string& File) const;
@@ -99,6 +101,7 @@ private:
     WorkAhead<TPreparedSlide> nextSlide_;
     TImageRec nextEntry_;
     int32_t nextPosition_ = -1;
+    bool nextWanted_ = false, holdNext_ = false;
     std::stop_source nextStop_;
 };
 
