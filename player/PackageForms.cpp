@@ -78,12 +78,22 @@ std::string PackageSlideshow::ReadMusicFile(int32_t Index) {
     return show_.MusicFile(Index);
 }
 
-bool PackageSlideshow::PrepareSlide(const TImageRec&, plat::Bitmap& Slide) {
-    if (!haveJpeg_ || jpeg_.empty()) return false;
+TSlideWork PackageSlideshow::SlideWork(const TImageRec&) {
+    // The compressed picture goes to the worker with the work: one at a time, and only until its
+    // slide is made.
+    auto jpeg = std::make_shared<std::vector<uint8_t>>();
+    if (haveJpeg_) jpeg->swap(jpeg_);
     haveJpeg_ = false;
-    Slide = SlideForScreen(jpeg_, PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight());
-    std::vector<uint8_t>().swap(jpeg_); // one compressed picture at a time, and only until it is shown
-    return !Slide.Empty();
+    std::vector<uint8_t>().swap(jpeg_);
+    return [jpeg, width = PicShow_Screen->ScreenWidth(),
+            height = PicShow_Screen->ScreenHeight()](std::stop_token) {
+        TPreparedSlide made;
+        if (jpeg->empty()) return made;
+        made.Slide = SlideForScreen(*jpeg, width, height);
+        std::vector<uint8_t>().swap(*jpeg);
+        made.Prepared = !made.Slide.Empty();
+        return made;
+    };
 }
 
 PackageFlash::PackageFlash(IPreviewServices& Services, const TPreviewWindowFactory& MakeWindow,

@@ -24,7 +24,7 @@ public:
     int32_t ListCount(somnex::TListKind List) const override;
     void ReadImageEntry(int32_t Index, somnex::TImageRec& Entry) override;
     std::string ReadMusicFile(int32_t Index) override;
-    bool PrepareSlide(const somnex::TImageRec& Entry, plat::Bitmap& Slide) override;
+    somnex::TSlideWork SlideWork(const somnex::TImageRec& Entry) override;
 
 protected:
     bool PasswordWanted() override { return password_; }

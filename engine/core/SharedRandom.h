@@ -20,7 +20,22 @@ private:
     uint32_t seed_ = 0;
 };
 
-// The library-wide instance.
+// The library-wide instance, or this thread's own while a ThreadRandom lives on it.
 SharedRandom& TheRandom();
+
+// For as long as it lives, TheRandom() on this thread is a generator of the thread's own that
+// starts where `start` stands: a worker preparing slides beside a running show draws from it, so
+// it neither races with the show nor shifts the show's sequence.
+class ThreadRandom {
+public:
+    explicit ThreadRandom(SharedRandom start);
+    ~ThreadRandom();
+    ThreadRandom(const ThreadRandom&) = delete;
+    ThreadRandom& operator=(const ThreadRandom&) = delete;
+
+private:
+    SharedRandom own_;
+    SharedRandom* previous_;
+};
 
 } // namespace somnex

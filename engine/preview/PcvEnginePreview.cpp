@@ -50,8 +50,7 @@ uint16_t FrameDelay(int32_t Delay) {
 
 // The decoders name the file in their message; the line names it once already.
 std::string ReasonOf(const std::string& message, const std::string& file) {
-    const std::string prefix = "Cannot read picture " + file + ": ";
-    return message.rfind(prefix, 0) == 0 ? message.substr(prefix.size()) : message;
+    return PictureFailureReason(message, file);
 }
 
 // The media player names the file in its message; the line names it once already.
@@ -72,6 +71,7 @@ TFrmPcvEnginePreview::TFrmPcvEnginePreview(IPreviewServices& Services,
 
 // A form released without having closed (its start failed) still gives back the working copy.
 TFrmPcvEnginePreview::~TFrmPcvEnginePreview() {
+    DropNextSlide();
     TheMultiDisplayManager().ForgetPreviewForm(this);
     if (Project) Project->CloseProject();
 }
@@ -190,6 +190,11 @@ void TFrmPcvEnginePreview::FormShow() {
 void TFrmPcvEnginePreview::FormActivate() {
     TFrmCustomPcvPreview::FormActivate();
     if (!Project || closed_) return;
+    // The first slide is prepared while the splash shows, or while the start waits.
+    if (RunMode == 0 || RunMode == 1) {
+        int32_t tries = ListCount(TListKind::Images);
+        if (!nextSlide_.Pending()) StartNextSlide(tries, tries);
+    }
     const TSplashScreen& splash = Project->SplashScreen;
     if (splash.UseSplashScreen && Exists(splash.SplashScreen))
         Timer_Splash->SetEnabled(true);
@@ -239,10 +244,19 @@ void TFrmPcvEnginePreview::Timer_StartTimer() {
         return;
     }
     Timer_Start->SetEnabled(false);
+    // The first slide's transition starts before the second slide starts preparing, so the two
+    // do not share the first frame's time.
+    holdNext_ = true;
+    struct Release {
+        bool& hold;
+        ~Release() { hold = false; }
+    } release{holdNext_};
     const int32_t mode = Project->ImageSetting.IntervalMode;
     if (mode == 1 || mode == 2) {
         PicShow_ScreenComplete();
         Timer_MusicTimer();
+        holdNext_ = false;
+        StartWantedSlide();
         return;
     }
     if (!PicShow_Screen->InTransition() && Project->ImageSetting.ClearOldImage) {
@@ -253,6 +267,8 @@ void TFrmPcvEnginePreview::Timer_StartTimer() {
     PicShow_ScreenComplete();
     Timer_Image->SetEnabled(false);
     PicShow_Screen->StartTransition();
+    holdNext_ = false;
+    StartWantedSlide();
 }
 
 // --- picture cycle ---
@@ -291,38 +307,91 @@ void TFrmPcvEnginePreview::PicShow_ScreenComplete() {
 }
 
 // An entry that cannot be shown is passed over at once for the next one, at most once round the
-// list: a list with nothing to show keeps the background and the show's timers go on.
+// list: a list with nothing to show keeps the background and the show's timers go on. The slide
+// taken here was prepared while the one before showed; the next one starts preparing now.
 void TFrmPcvEnginePreview::PrepareNextPicture() {
     const int32_t count = ListCount(TListKind::Images);
     CurrentEntry = TImageRec();
-    for (int32_t tries = 0; tries < count; ++tries) {
-        const int32_t position = NextPicturePosition(count);
-        if (badPictures_.count(position)) continue;
-        CurrentEntry = TImageRec();
-        ReadImageEntry(position, CurrentEntry);
-        plat::Bitmap slide;
-        SlideFailure.clear();
-        bool prepared = false;
+    int32_t tries = nextSlide_.Pending() ? count - 1 : count;
+    while (nextSlide_.Pending() || StartNextSlide(count, tries)) {
+        TPreparedSlide made;
         try {
-            prepared = PrepareSlide(CurrentEntry, slide);
+            made = nextSlide_.Take();
         } catch (const std::exception& e) {
-            SlideFailure = e.what();
+            made.Failure = e.what();
         }
-        if (prepared) {
-            PicShow_Screen->SetPicture(slide);
+        CurrentEntry = std::move(nextEntry_);
+        for (const TPreparedSlide::Part& part : made.LeftOut) {
+            leftOut_.insert(part.File);
+            Warn(part.What, part.File, part.Reason);
+        }
+        if (made.Prepared) {
+            PicShow_Screen->SetPicture(made.Slide);
+            nextWanted_ = true;
+            if (!holdNext_) StartWantedSlide();
             return;
         }
         // Stopped by the preview's time limit: the file is not to blame, and the show is ending.
         if (DecodeDeadlinePassed()) return;
-        badPictures_.insert(position);
+        badPictures_.insert(nextPosition_);
         Warn("picture", CurrentEntry.FileName,
-             SlideFailure.empty() ? "it could not be prepared"
-                                  : ReasonOf(SlideFailure, CurrentEntry.FileName));
+             made.Failure.empty() ? "it could not be prepared"
+                                  : ReasonOf(made.Failure, CurrentEntry.FileName));
     }
 }
 
-bool TFrmPcvEnginePreview::PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide) {
-    return PrepareEntry(Entry, Slide, SlideFailure);
+bool TFrmPcvEnginePreview::StartNextSlide(int32_t Count, int32_t& Tries) {
+    for (; Tries > 0; --Tries) {
+        const int32_t position = NextPicturePosition(Count);
+        if (badPictures_.count(position)) continue;
+        --Tries;
+        nextPosition_ = position;
+        nextEntry_ = TImageRec();
+        TSlideWork work;
+        try {
+            ReadImageEntry(position, nextEntry_);
+            work = SlideWork(nextEntry_);
+        } catch (const std::exception&) {
+            // An entry that cannot be read is passed over where its slide is taken, as one that
+            // cannot be prepared: the show is not held up now for the slide that comes next.
+            work = [error = std::current_exception()](std::stop_token) -> TPreparedSlide {
+                std::rethrow_exception(error);
+            };
+        }
+        nextStop_ = std::stop_source();
+        // The worker draws its random placements from a generator of its own, starting where the
+        // show's stands, so the two never race.
+        nextSlide_.Start(
+            [work = std::move(work), stop = nextStop_.get_token(), random = TheRandom(),
+             ahead = PrepareOnWorker] {
+                ThreadRandom own(random);
+                TPreparedSlide made = work(stop);
+                // The transition player works in 32 bits: converted here, the pixels are the same
+                // and the pass is off the form's thread when the slide's transition starts.
+                if (ahead && made.Prepared) made.Slide.SetPixelFormat(plat::PixelFormat::Pf32);
+                return made;
+            },
+            PrepareOnWorker);
+        return true;
+    }
+    return false;
+}
+
+void TFrmPcvEnginePreview::StartWantedSlide() {
+    if (!nextWanted_ || closed_ || nextSlide_.Pending()) return;
+    nextWanted_ = false;
+    int32_t tries = ListCount(TListKind::Images);
+    StartNextSlide(tries, tries);
+}
+
+void TFrmPcvEnginePreview::DropNextSlide() {
+    nextStop_.request_stop();
+    nextSlide_.Wait();
+}
+
+TSlideWork TFrmPcvEnginePreview::SlideWork(const TImageRec& Entry) {
+    return PreviewEntryWork(Entry, *Project, PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight(),
+                            leftOut_);
 }
 
 int32_t TFrmPcvEnginePreview::ListCount(TListKind List) const {
@@ -335,72 +404,6 @@ void TFrmPcvEnginePreview::ReadImageEntry(int32_t Index, TImageRec& Entry) {
 
 std::string TFrmPcvEnginePreview::ReadMusicFile(int32_t Index) {
     return Project->ReadMusic(Index);
-}
-
-bool TFrmPcvEnginePreview::PrepareEntry(const TImageRec& Entry, plat::Bitmap& Slide, std::string& Reason) {
-    if (!Exists(Entry.FileName)) {
-        Reason = "file not found";
-        return false;
-    }
-    std::string failedFile, failure;
-    const PictureLoader loader = [&](const std::string& path, const PictureSizeHint& hint) {
-        try {
-            return LoadPictureFile(path, hint);
-        } catch (const std::exception& e) {
-            if (failedFile.empty()) {
-                failedFile = path;
-                failure = e.what();
-            }
-            throw;
-        }
-    };
-    // Each round leaves out one more part that failed; there are four such parts.
-    for (int round = 0; round < 5; ++round) {
-        TScrImgProc1 proc;
-        proc.Loader = loader;
-        SetUpPreviewSlide(proc, Entry, {Project->ImageSetting, Project->Background, Project->BuildSetting},
-                          PicShow_Screen->ScreenWidth(), PicShow_Screen->ScreenHeight());
-        if (proc.BackgroundMode == 1 && leftOut_.count(proc.WallpaperFile)) proc.BackgroundMode = 0;
-        if (proc.Masked && leftOut_.count(proc.MaskFile)) proc.MaskFile.clear();
-        if (proc.OverlayMode != 0 && leftOut_.count(proc.OverlayFile)) proc.OverlayMode = 0;
-        if (proc.HasLogo && leftOut_.count(proc.LogoFile)) proc.HasLogo = false;
-        failedFile.clear();
-        failure.clear();
-        if (proc.Execute()) {
-            proc.AssignResultTo(Slide);
-            return true;
-        }
-        if (DecodeDeadlinePassed()) return false;
-        std::string part;
-        if (failedFile.empty() || failedFile == Entry.FileName) {
-            // The logo is read apart from the loader; ask it directly before blaming the picture.
-            if (failedFile.empty() && proc.HasLogo) {
-                try {
-                    plat::LoadBitmapFile(proc.LogoFile);
-                } catch (const std::exception& e) {
-                    leftOut_.insert(proc.LogoFile);
-                    Warn("logo", proc.LogoFile, e.what());
-                    continue;
-                }
-            }
-            Reason = failure.empty() ? "the slide could not be prepared" : ReasonOf(failure, failedFile);
-            return false;
-        }
-        if (proc.BackgroundMode == 1 && failedFile == proc.WallpaperFile)
-            part = "wallpaper";
-        else if (proc.Masked && failedFile == proc.MaskFile)
-            part = "mask";
-        else if (proc.OverlayMode != 0 && failedFile == proc.OverlayFile)
-            part = "overlay";
-        if (part.empty() || leftOut_.count(failedFile)) {
-            Reason = ReasonOf(failure, failedFile);
-            return false;
-        }
-        leftOut_.insert(failedFile);
-        Warn(part, failedFile, ReasonOf(failure, failedFile));
-    }
-    Reason = "the slide could not be prepared";
-    return false;
 }
 
 void TFrmPcvEnginePreview::Warn(const std::string& What, const std::string& File, const std::string& Reason) {
@@ -632,6 +635,8 @@ void TFrmPcvEnginePreview::FormClose() {
     Timer_Splash->SetEnabled(false);
     Timer_Start->SetEnabled(false);
     closed_ = true;
+    DropNextSlide();
+    nextWanted_ = false;
     MusicStopped = true;
     CustomEffects.clear();
     PictureOrder.clear();

@@ -1,13 +1,16 @@
 #pragma once
 // The slideshow player form: plays a slideshow project as the finished screensaver would, with
 // its splash screen, pictures prepared to screen size, transitions and music.
+#include "engine/core/PrepareAhead.h"
 #include "engine/preview/CustomPcvPreview.h"
 #include "engine/preview/DynamicResolution.h"
+#include "engine/preview/PreviewSlide.h"
 #include "engine/preview/ResolutionQuestion.h"
 #include "engine/project/Unit_IniPcvProjectFile.h"
 
 #include <memory>
 #include <set>
+#include <stop_token>
 #include <string>
 
 namespace somnex {
@@ -41,10 +44,13 @@ public:
     virtual int32_t ListCount(TListKind List) const;
     virtual void ReadImageEntry(int32_t Index, TImageRec& Entry);
     virtual std::string ReadMusicFile(int32_t Index);
-    // The picture of an entry made for the screen; false (or an error) passes the entry over, with
-    // SlideFailure (or the error) as the reason.
-    virtual bool PrepareSlide(const TImageRec& Entry, plat::Bitmap& Slide);
-    std::string SlideFailure;
+    // The work that makes the slide of an entry for the screen. Called on the form's thread right
+    // after ReadImageEntry read the entry; the work runs on the worker, while the slide before
+    // shows. A slide not prepared (or an error) passes the entry over, with its reason.
+    virtual TSlideWork SlideWork(const TImageRec& Entry);
+    // False: each slide is prepared on the form's thread when it is needed, with nothing ahead,
+    // for a comparison.
+    bool PrepareOnWorker = true;
 
     // Choosers.
     TImageRec NextPictureEntry();
@@ -70,9 +76,13 @@ protected:
 private:
     void PrepareNextPicture();
     int32_t NextPicturePosition(int32_t Count);
-    // Prepares one entry; parts of the slide that cannot be read are left out and reported.
-    // False, with the reason, when the picture itself cannot be shown.
-    bool PrepareEntry(const TImageRec& Entry, plat::Bitmap& Slide, std::string& Reason);
+    // Chooses the next entry that is not known to be bad, out of at most Tries positions (counted
+    // down), and starts preparing its slide. False when there was none to choose.
+    bool StartNextSlide(int32_t Count, int32_t& Tries);
+    // Starts preparing the next slide once one was taken and no start holds it back.
+    void StartWantedSlide();
+    // Lets go of a slide in preparation: the worker stops before its next file and is waited for.
+    void DropNextSlide();
     bool PlayableMusic(const std::string& File) const;
     void MusicStep();
     // One line about something passed over, once per file and preview.
@@ -87,6 +97,12 @@ private:
     std::set<std::string> unplayable_; // music files the player refused
     std::set<std::string> warned_;
     bool inMusicStep_ = false, musicStepAgain_ = false;
+    // The slide being prepared ahead, and its entry.
+    WorkAhead<TPreparedSlide> nextSlide_;
+    TImageRec nextEntry_;
+    int32_t nextPosition_ = -1;
+    bool nextWanted_ = false, holdNext_ = false;
+    std::stop_source nextStop_;
 };
 
 } // namespace somnex
