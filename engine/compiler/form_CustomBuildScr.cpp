@@ -206,7 +206,8 @@ bool TFrmCumtomBuildScr::ProcessMessages() {
 }
 
 void TFrmCumtomBuildScr::Warn(const std::string& Text) {
-    std::fprintf(stderr, "warning: %s\n", Text.c_str());
+    // Headless, the terminal mirror says it already.
+    if (plat::CurrentUiMode() != plat::UiMode::Headless) std::fprintf(stderr, "warning: %s\n", Text.c_str());
 }
 
 void TFrmCumtomBuildScr::showEvent(QShowEvent* Event) {

@@ -156,7 +156,11 @@ TEST_F(HostCompile, APictureDamagedPastItsHeaderIsLeftOutByTheBuildWithAWarning)
     fs::path output = dir / "show.scr";
     HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("warning: picture \"" + damaged + "\" left out"), std::string::npos) << r.err;
+    // Once: the terminal mirror and the headless dialog do not both say it.
+    const std::string warning = "warning: picture \"" + damaged + "\" left out";
+    const size_t first = r.err.find(warning);
+    EXPECT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(warning, first + 1), std::string::npos) << r.err;
     std::vector<Member> members = ReadPackage(output.string());
     ASSERT_EQ(members.size(), 4u);
     EXPECT_EQ(ReadTable(dir, members[2], "Images").size(), 1u);

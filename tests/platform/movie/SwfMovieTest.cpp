@@ -1,6 +1,7 @@
 // The SWF player headless, with movies written by the test: it reports the movie loaded, shows
 // its pixels, ends a movie that does not loop after its frames, scales as asked, and refuses
 // broken files with a reason.
+#include "platform/movie/MovieServer.h"
 #include "platform/movie/RuffleMovieControl.h"
 #include "platform/raster/GuiApp.h"
 #include "tests/support/EventLoop.h"
@@ -193,6 +194,29 @@ TEST_F(SwfPlayer, KeysReachTheFormAndTheFilterDecidesWhichClicksReachTheMovie) {
               (std::vector<plat::MovieInput>{plat::MovieInput::RightDown, plat::MovieInput::MouseMove}));
     control.reset();
     RunUntil([] { return false; }, 100); // the view goes after its control
+}
+
+} // namespace
+
+namespace {
+
+// The view is let through only to what the loopback server answers under its secret path: the
+// page, the emulator and the movies on offer, never another host, port, scheme or path.
+TEST_F(SwfPlayer, TheViewMayRequestOnlyWhatTheServerServes) {
+    ASSERT_TRUE(plat::movie_server::Start());
+    const QUrl page = plat::movie_server::PageUrl();
+    const QUrl movie = plat::movie_server::Offer("/tmp/any.swf");
+    EXPECT_TRUE(plat::movie_server::Serves(page));
+    EXPECT_TRUE(plat::movie_server::Serves(movie));
+    QUrl otherPort = page, otherPath = page, otherScheme = page;
+    otherPort.setPort(page.port() == 1 ? 2 : 1);
+    otherPath.setPath("/index.html");
+    otherScheme.setScheme("https");
+    for (const QUrl& url :
+         {QUrl("http://example.com/x.swf"), QUrl("file:///etc/passwd"), otherPort, otherPath, otherScheme})
+        EXPECT_FALSE(plat::movie_server::Serves(url)) << url.toString().toStdString();
+    plat::movie_server::Withdraw(movie);
+    EXPECT_TRUE(plat::movie_server::Serves(page));
 }
 
 } // namespace
