@@ -42,7 +42,7 @@ protected:
     }
     // Previews a new project of the given movies for Seconds; the capture goes to shot.png. The
     // times allow for the web engine's start on a busy machine.
-    HostRun Preview(const std::vector<std::string>& movies, double seconds) {
+    HostRun Preview(const std::vector<std::string>& movies, double seconds, const std::string& display = "") {
         const std::string project = (dir / "film.vcv").string();
         fs::remove(project);
         EXPECT_EQ(Somnex("new flash '" + project + "'").status, 0);
@@ -51,8 +51,13 @@ protected:
         for (const std::string& m : movies) add += " '" + m + "'";
         HostRun added = Somnex(add);
         EXPECT_EQ(added.status, 0) << added.err;
-        return Somnex("preview '" + project + "' --seconds " + std::to_string(seconds) + " --capture '" +
-                      (dir / "shot.png").string() + "'");
+        const std::string args = "preview '" + project + "' --seconds " + std::to_string(seconds) +
+                                 " --capture '" + (dir / "shot.png").string() + "'";
+        if (display.empty()) return Somnex(args);
+        // On an X display of its own: the host under xvfb-run, drawing through the xcb platform.
+        return hosttest::RunHost("xvfb-run", dir,
+                                 "-a -s '-screen 0 " + display + "x24' '" SOMNEX_HOST_PATH "' " + args,
+                                 "SOMNEX_DEBUG=1 QT_QPA_PLATFORM=xcb SOMNEX_UI=auto");
     }
     // The movies that started playing, in order, by file name.
     static std::vector<std::string> Played(const std::string& err) {
@@ -87,6 +92,19 @@ TEST_F(FlashPreview, AnSwfMoviePlaysFullScreenAndTheCaptureShowsIt) {
     const int w = shot.width(), h = shot.height();
     EXPECT_EQ(shot.pixelColor(w / 4, h / 2), QColor(255, 0, 0));
     EXPECT_EQ(shot.pixelColor(3 * w / 4, h / 2), QColor(0, 0, 255));
+}
+
+TEST_F(FlashPreview, OnAnXDisplayTheSwfMoviePlaysFullScreenAndTheCaptureShowsIt) {
+    if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string movie =
+        Write("half.swf", SwfMovie(160, 120, 10, 0x0000FF, {{0, 0, 80, 120, 0xFF0000}}, true));
+    HostRun r = Preview({movie}, 20, "640x480");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Played(r.err), std::vector<std::string>{"half.swf"}) << r.err;
+    QImage shot(QString::fromStdString((dir / "shot.png").string()));
+    ASSERT_EQ(shot.size(), QSize(640, 480)) << r.err;
+    EXPECT_EQ(shot.pixelColor(160, 240), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(480, 240), QColor(0, 0, 255));
 }
 
 TEST_F(FlashPreview, AMixedListPlaysThroughAndBrokenMoviesAreSkippedWithOneLineEach) {
