@@ -108,9 +108,10 @@ TEST_F(FlashPreview, OnAnXDisplayTheSwfMoviePlaysFullScreenAndTheCaptureShowsIt)
 }
 
 TEST_F(FlashPreview, AMixedListPlaysThroughAndBrokenMoviesAreSkippedWithOneLineEach) {
-    const std::string clip = (dir / "clip.mp4").string();
+    const std::string clip = (dir / "clip.mp4").string(), webm = (dir / "clip.webm").string();
     if (!somnex::test::MakeRedMp4(clip, 1))
         GTEST_SKIP() << "no H.264 encoder here (gstreamer1.0-plugins-bad)";
+    ASSERT_TRUE(somnex::test::MakeGreenWebm(webm, 1));
     const auto twoFrames = [](uint32_t rgb, bool packed) {
         return SwfMovie(64, 48, 2, rgb, {{0, 0, 32, 48, 0xFFFFFF}, {32, 0, 32, 48, 0xFFFFFF}}, packed);
     };
@@ -118,12 +119,12 @@ TEST_F(FlashPreview, AMixedListPlaysThroughAndBrokenMoviesAreSkippedWithOneLineE
     const std::string cut = Write("cut.swf", twoFrames(0x00FF00, false).substr(0, 30));
     const std::string first = Write("first.swf", twoFrames(0x0000FF, false));
     const std::string last = Write("last.swf", twoFrames(0x00FF00, true));
-    HostRun r = Preview({first, png, clip, cut, last}, 30);
+    HostRun r = Preview({first, png, clip, cut, webm, last}, 30);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> played = Played(r.err);
-    ASSERT_GE(played.size(), 3u) << r.err;
-    EXPECT_EQ(std::vector<std::string>(played.begin(), played.begin() + 3),
-              (std::vector<std::string>{"first.swf", "clip.mp4", "last.swf"}))
+    ASSERT_GE(played.size(), 4u) << r.err;
+    EXPECT_EQ(std::vector<std::string>(played.begin(), played.begin() + 4),
+              (std::vector<std::string>{"first.swf", "clip.mp4", "clip.webm", "last.swf"}))
         << r.err;
     EXPECT_EQ(Count(r.err, "picture.swf\" skipped: it is not an SWF movie"), 1) << r.err;
     EXPECT_EQ(Count(r.err, "cut.swf\" skipped: it is truncated"), 1) << r.err;
