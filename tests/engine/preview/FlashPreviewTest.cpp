@@ -57,7 +57,11 @@ protected:
         // On an X display of its own: the host under xvfb-run, drawing through the xcb platform.
         return hosttest::RunHost("xvfb-run", dir,
                                  "-a -s '-screen 0 " + display + "x24' '" SOMNEX_HOST_PATH "' " + args,
-                                 "SOMNEX_DEBUG=1 QT_QPA_PLATFORM=xcb SOMNEX_UI=auto");
+                                 "SOMNEX_DEBUG=1 QT_QPA_PLATFORM=xcb SOMNEX_UI=auto"
+                                 // The keymap library over-reads a string while Qt connects, and
+                                 // the bus library's leaks need a full stack to be suppressed.
+                                 " ASAN_OPTIONS=\"${ASAN_OPTIONS}:strict_string_checks=0:"
+                                 "fast_unwind_on_malloc=0\"");
     }
     // The movies that started playing, in order, by file name.
     static std::vector<std::string> Played(const std::string& err) {
