@@ -134,8 +134,28 @@ TEST_F(HostTest, PreviewPlaysEitherKindAndDeletesOnlyWhenAsked) {
         EXPECT_EQ(r.status, 0) << c.name << r.err;
         EXPECT_NE(r.out.find("preview of " + project.string() + " ended"), std::string::npos) << r.out;
         EXPECT_EQ(fs::exists(project), c.kept) << c.name;
-        EXPECT_FALSE(fs::exists(project.string() + ".~pp")) << c.name;
+        // No working copy stays behind, the preview's own private one included.
+        for (const auto& e : fs::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find(".~pp"), std::string::npos) << e.path();
+        // Nothing of the libraries' own chatter reaches the terminal unless SOMNEX_DEBUG=1.
+        EXPECT_EQ(r.err, "") << c.name;
     }
+}
+
+// The one user setting no project holds: stored, shown back, refused when misspelt.
+TEST_F(HostTest, SettingsStoreTheScreenSaverPasswordChoice) {
+    for (const char* value : {"on", "off"}) {
+        HostRun set = Somnex(std::string("settings screensaver-password ") + value);
+        ASSERT_EQ(set.status, 0) << set.err;
+        EXPECT_EQ(Lines(set.out).at(0), std::string("screensaver-password ") + value);
+        HostRun shown = Somnex("settings");
+        ASSERT_EQ(shown.status, 0) << shown.err;
+        EXPECT_EQ(Lines(shown.out).at(0).rfind(std::string("screensaver-password ") + value, 0), 0u)
+            << shown.out;
+    }
+    HostRun bad = Somnex("settings screensaver-password maybe");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("screensaver-password on|off"), std::string::npos) << bad.err;
 }
 
 TEST_F(HostTest, PreviewOfWhatIsNoProjectSaysWhy) {
