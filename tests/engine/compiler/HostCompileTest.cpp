@@ -63,6 +63,31 @@ TEST_F(HostCompile, NoKeepsAnExistingOutputAndFails) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+// On a real terminal the question is asked there: y replaces the old package, Enter takes the
+// box's default (No) and keeps it.
+TEST_F(HostCompile, OnATerminalTheQuestionIsAskedAndAnswered) {
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "script (util-linux) is not installed";
+    std::string project = SlideshowProject({Picture("a.jpg")}, {});
+    fs::path output = dir / "show.scr";
+    const struct {
+        const char* typed;
+        int status;
+        bool replaced;
+    } cases[] = {{"n\\n", 1, false}, {"\\n", 1, false}, {"y\\n", 0, true}};
+    for (const auto& c : cases) {
+        std::ofstream(output) << "keep me";
+        // script gives the host a terminal of its own; what is typed comes through it.
+        HostRun r = hosttest::RunHost("env", dir,
+                                      "-u SOMNEX_ANSWER bash -c \"printf '" + std::string(c.typed) +
+                                          "' | script -qec \\\"'" SOMNEX_HOST_PATH "' compile " +
+                                          Quoted(project) + " -o " + Quoted(output) + "\\\" /dev/null\"");
+        EXPECT_EQ(r.status, c.status) << c.typed << r.out << r.err;
+        EXPECT_NE(r.out.find("Do you want to overwrite it? (y/N)"), std::string::npos) << c.typed << r.out;
+        std::ifstream in(output);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}) != "keep me", c.replaced) << c.typed;
+    }
+}
+
 TEST_F(HostCompile, MissingPlayerIsAnErrorBoxAndExitStatusOne) {
     std::string project = SlideshowProject({Picture("a.jpg")}, {});
     HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(dir / "show.scr") + " --player " +
