@@ -128,16 +128,18 @@ TEST_F(QtSlideshow, PlaysAPreparedPictureAndItsMusic) {
 }
 
 // A first picture that cannot be read costs no turn: the second one comes with the first
-// transition, well before a picture's 5 seconds are over.
+// transition, well before a picture's 12 seconds are over (a long interval, so a slow sanitizer
+// build on a busy machine still tells the two apart).
 TEST_F(QtSlideshow, ABadFirstPictureIsPassedOverAtOnce) {
     WriteFile(dir / "broken.gif", "GIF89a and then nothing");
     pictures = {"broken.gif", "red.bmp"};
+    project.ImageSetting.Interval = 12;
     QElapsedTimer elapsed;
     elapsed.start();
     bool pictureShown = false;
     Play([&](TFrmPcvEnginePreview&, const QImage& g) { return pictureShown = RedShown(g); });
     EXPECT_TRUE(pictureShown);
-    EXPECT_LT(elapsed.elapsed(), 4000);
+    EXPECT_LT(elapsed.elapsed(), 10000);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind("Preview: picture \"" + (dir / "broken.gif") + "\" passed over: ", 0), 0u)
         << warnings[0];
