@@ -227,7 +227,9 @@ TEST_F(PlayerRun, AnSwfPackagePlaysWithTheEmulatorThePlayerCarries) {
     const bool traced = fs::exists("/usr/bin/strace");
     HostRun r = hosttest::RunHost(
         "env", fs::path(dir.Dir()),
-        "-i PATH=/usr/bin:/bin HOME='" + (fresh / "home").string() + "' QT_QPA_PLATFORM=offscreen " +
+        // A sanitizer build's leak check cannot run under strace; other builds ignore the setting.
+        "-i PATH=/usr/bin:/bin HOME='" + (fresh / "home").string() +
+            "' QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 " +
             (traced ? "/usr/bin/strace -f -qq -e trace=%file -o '" + trace + "' " : "") + "'" +
             (fresh / "copy.scr").string() + "' --window --seconds 10 --capture '" + capture + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -249,6 +251,9 @@ TEST_F(PlayerRun, AnSwfPackagePlaysWithTheEmulatorThePlayerCarries) {
 
 // The player is packed into every package.
 TEST_F(PlayerRun, TheStrippedPlayerIsUnderTenMegabytes) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer build's player carries its instrumentation";
+#endif
     const std::string copy = dir / "player";
     HostRun r = hosttest::RunHost("strip", fs::path(dir.Dir()), "-o '" + copy + "' '" SOMNEX_PLAYER_PATH "'");
     ASSERT_EQ(r.status, 0) << r.err;
