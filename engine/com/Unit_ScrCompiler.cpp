@@ -1,8 +1,7 @@
 #include "engine/com/Unit_ScrCompiler.h"
 
 #include "brindlewood/EngineError.h"
-#include "engine/compiler/Unit_PcvCompiler.h"
-#include "engine/compiler/Unit_VcvCompiler.h"
+#include "engine/compiler/RunBuild.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
 #include "platform/ui/MessageBoxLogic.h"
