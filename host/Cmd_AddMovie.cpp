@@ -1,4 +1,5 @@
 // somnex add-movie: movies appended to a Flash project.
+#include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
 #include "host/FileCheck.h"
 #include "host/ProjectAccess.h"
@@ -11,7 +12,7 @@ namespace host {
 
 namespace {
 int AddMovie(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {"--name"}, {"--attach"}, {"--force"});
+    ParsedArgs a = ParseArgs(args, {{"--name"}, {"--attach", Option::List}, {"--force", Option::Flag}});
     const bool force = a.Has("--force");
     if (a.Positional.size() < 2) return Fail("add-movie needs a PROJECT and at least one FILE", kUsage);
     std::vector<std::string> files;

@@ -1,4 +1,5 @@
 // somnex add-music: music files appended to a slideshow project.
+#include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
 #include "host/FileCheck.h"
 #include "host/ProjectAccess.h"
@@ -11,7 +12,7 @@ namespace host {
 
 namespace {
 int AddMusic(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {}, {});
+    ParsedArgs a = ParseArgs(args);
     if (a.Positional.size() < 2) return Fail("add-music needs a PROJECT and at least one FILE", kUsage);
     std::vector<std::string> files;
     for (size_t i = 1; i < a.Positional.size(); ++i) {

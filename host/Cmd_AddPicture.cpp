@@ -1,4 +1,5 @@
 // somnex add-picture: pictures appended to a slideshow project, every field of the entry settable.
+#include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
 #include "host/FileCheck.h"
 #include "host/ProjectAccess.h"
@@ -33,9 +34,9 @@ std::vector<std::pair<std::string, std::string>> EntryOptions() {
 
 int AddPicture(const Args& args) {
     const auto options = EntryOptions();
-    std::vector<std::string> names;
-    for (const auto& o : options) names.push_back(o.first);
-    ParsedArgs a = ParseArgs(args, names, {});
+    std::vector<Option> names;
+    for (const auto& o : options) names.push_back({o.first});
+    ParsedArgs a = ParseArgs(args, names);
     if (a.Positional.size() < 2) return Fail("add-picture needs a PROJECT and at least one FILE", kUsage);
     std::vector<std::string> files;
     for (size_t i = 1; i < a.Positional.size(); ++i) {

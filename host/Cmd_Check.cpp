@@ -1,4 +1,5 @@
 // somnex check: every problem of a project, before it is built.
+#include "host/CommandLine.h"
 #include "host/ProjectAccess.h"
 #include "host/ProjectCheck.h"
 
@@ -8,7 +9,7 @@ namespace host {
 
 namespace {
 int Check(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {}, {});
+    ParsedArgs a = ParseArgs(args);
     if (a.Positional.size() != 1) return Fail("check needs exactly one PROJECT", kUsage);
     const std::string& path = a.Positional[0];
     ProjectReport report = CheckProject(path);

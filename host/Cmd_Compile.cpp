@@ -1,7 +1,7 @@
 // somnex compile: build a project into a screensaver package, as a host does: fill the compiler's
 // parameter list and call Compile, which runs the build in its progress dialog (in the terminal
 // when there is no display).
-#include "host/HostCommand.h"
+#include "host/CommandLine.h"
 #include "host/ProjectAccess.h"
 #include "host/ProjectCheck.h"
 #include "platform/fs/TempFolder.h"
@@ -30,35 +30,24 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 int Compile(const Args& args) {
-    std::string project, output, player, work;
-    bool dataOnly = false, force = false;
-    const char* answer = nullptr;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) return false;
-            into = args[++i];
-            return true;
-        };
-        if (a == "-o" || a == "--output") {
-            if (!value(output)) return Fail(a + " needs a path", kUsage);
-        } else if (a == "--player") {
-            if (!value(player)) return Fail("--player needs a file", kUsage);
-        } else if (a == "--work") {
-            if (!value(work)) return Fail("--work needs a folder", kUsage);
-        } else if (a == "--data-only") {
-            dataOnly = true;
-        } else if (a == "--force") {
-            force = true;
-        } else if (a == "--yes" || a == "--no") {
-            if (answer && answer != a.substr(2)) return Fail("--yes and --no exclude each other", kUsage);
-            answer = a == "--yes" ? "yes" : "no";
-        } else if (int rc = TakeOnePositional(a, project)) {
-            return rc;
-        }
-    }
-    if (project.empty()) return Fail("compile needs a PROJECT", kUsage);
-    if (output.empty()) return Fail("compile needs -o OUTPUT", kUsage);
+    const ParsedArgs a = ParseArgs(args, {{"-o", Option::Value, "a path"},
+                                          {"--output", Option::Value, "a path"},
+                                          {"--player", Option::Value, "a file"},
+                                          {"--work", Option::Value, "a folder"},
+                                          {"--data-only", Option::Flag},
+                                          {"--force", Option::Flag},
+                                          {"--yes", Option::Flag},
+                                          {"--no", Option::Flag}});
+    const std::string project = OnePositional(a, "compile", "a PROJECT");
+    if (a.Has("-o") && a.Has("--output")) throw UsageError("option '--output' given twice");
+    const std::string* outputArg = a.Has("-o") ? a.Single("-o") : a.Single("--output");
+    if (!outputArg) throw UsageError("compile needs -o OUTPUT");
+    if (a.Has("--yes") && a.Has("--no")) throw UsageError("--yes and --no exclude each other");
+    const std::string output = *outputArg;
+    std::string player = a.Single("--player") ? *a.Single("--player") : std::string();
+    std::string work = a.Single("--work") ? *a.Single("--work") : std::string();
+    const bool dataOnly = a.Has("--data-only"), force = a.Has("--force");
+    const char* answer = a.Has("--yes") ? "yes" : a.Has("--no") ? "no" : nullptr;
     // The questions about the output folder and an existing file take this answer.
     if (answer) ::setenv("SOMNEX_ANSWER", answer, 1);
 

@@ -1,6 +1,6 @@
 // somnex effects: the transition catalogue rendered without a window, as one contact sheet or as
 // every frame of one transition.
-#include "host/HostCommand.h"
+#include "host/CommandLine.h"
 #include "host/PngOut.h"
 #include "platform/raster/Canvas.h"
 #include "somnex/EngineTools.h"
@@ -60,8 +60,8 @@ plat::Bitmap Stretched(const plat::Bitmap& src, PictureSize size) {
 
 // --from and --to, or the built-in pictures; both of `size` when given, else of the "to" picture.
 void LoadPair(const ParsedArgs& a, const PictureSize* size, plat::Bitmap& from, plat::Bitmap& to) {
-    if (const std::string* f = a.Find("--from")) from = somnex::tools::LoadPicture(*f);
-    if (const std::string* t = a.Find("--to")) to = somnex::tools::LoadPicture(*t);
+    if (const std::string* f = a.Single("--from")) from = somnex::tools::LoadPicture(*f);
+    if (const std::string* t = a.Single("--to")) to = somnex::tools::LoadPicture(*t);
     PictureSize target = size            ? *size
                          : !to.Empty()   ? PictureSize{to.Width(), to.Height()}
                          : !from.Empty() ? PictureSize{from.Width(), from.Height()}
@@ -72,7 +72,7 @@ void LoadPair(const ParsedArgs& a, const PictureSize* size, plat::Bitmap& from, 
 
 int StyleOf(const std::string& text) {
     if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
-        return ParseInt(text, 1, somnex::tools::EffectCount(), "--style");
+        return ParseInt(text, "--style", 1, somnex::tools::EffectCount());
     const int style = somnex::tools::EffectStyleByName(text);
     if (style < 1) throw UsageError("no transition effect is named '" + text + "'");
     return style;
@@ -80,10 +80,11 @@ int StyleOf(const std::string& text) {
 
 int Sheet(const ParsedArgs& a) {
     for (const char* o : {"--step", "-o"})
-        if (a.Find(o)) throw UsageError(std::string(o) + " belongs to --style, not --sheet");
-    const int progress = a.Find("--progress") ? ParseInt(*a.Find("--progress"), 0, 100, "--progress") : 50;
+        if (a.Single(o)) throw UsageError(std::string(o) + " belongs to --style, not --sheet");
+    const int progress =
+        a.Single("--progress") ? ParseInt(*a.Single("--progress"), "--progress", 0, 100) : 50;
     const PictureSize minimum = SheetFor(kMinimumCell);
-    const PictureSize size = a.Find("--size") ? ParseSize(*a.Find("--size")) : SheetFor(kDefaultCell);
+    const PictureSize size = a.Single("--size") ? ParseSize(*a.Single("--size")) : SheetFor(kDefaultCell);
     if (size.Width < minimum.Width || size.Height < minimum.Height)
         throw UsageError("--size is too small for the effects sheet (at least " + SizeText(minimum) + ")");
     const PictureSize cell{(size.Width - kGap) / kColumns - kGap,
@@ -95,20 +96,20 @@ int Sheet(const ParsedArgs& a) {
     plat::Bitmap sheet(size.Width, size.Height, grid.Format());
     sheet.Fill(plat::MakeColor(48, 48, 48));
     plat::Canvas(sheet).Draw((size.Width - grid.Width()) / 2, (size.Height - grid.Height()) / 2, grid);
-    WritePng(sheet, *a.Find("--sheet"));
+    WritePng(sheet, *a.Single("--sheet"));
     return kOk;
 }
 
 int Frames(const ParsedArgs& a) {
-    if (a.Find("--progress")) throw UsageError("--progress belongs to --sheet, not --style");
-    const std::string* dirArg = a.Find("-o");
+    if (a.Single("--progress")) throw UsageError("--progress belongs to --sheet, not --style");
+    const std::string* dirArg = a.Single("-o");
     if (!dirArg) throw UsageError("effects --style needs -o DIR");
-    const int style = StyleOf(*a.Find("--style"));
-    const int step = a.Find("--step") ? ParseInt(*a.Find("--step"), 1, 100, "--step") : 4;
+    const int style = StyleOf(*a.Single("--style"));
+    const int step = a.Single("--step") ? ParseInt(*a.Single("--step"), "--step", 1, 100) : 4;
     PictureSize size;
-    if (const std::string* s = a.Find("--size")) size = ParseSize(*s);
+    if (const std::string* s = a.Single("--size")) size = ParseSize(*s);
     plat::Bitmap from, to;
-    LoadPair(a, a.Find("--size") ? &size : nullptr, from, to);
+    LoadPair(a, a.Single("--size") ? &size : nullptr, from, to);
 
     const fs::path dir = *dirArg;
     std::error_code ec;
@@ -137,10 +138,11 @@ int Frames(const ParsedArgs& a) {
 }
 
 int Effects(const Args& args) {
-    const ParsedArgs a =
-        ParseArgs(args, {"--sheet", "--style", "--from", "--to", "-o", "--step", "--size", "--progress"});
+    const ParsedArgs a = ParseArgs(
+        args,
+        {{"--sheet"}, {"--style"}, {"--from"}, {"--to"}, {"-o"}, {"--step"}, {"--size"}, {"--progress"}});
     if (!a.Positional.empty()) throw UsageError("unexpected argument '" + a.Positional[0] + "'");
-    const bool sheet = a.Find("--sheet"), style = a.Find("--style");
+    const bool sheet = a.Single("--sheet"), style = a.Single("--style");
     if (sheet == style) throw UsageError("effects needs either --sheet OUT.png or --style S");
     return sheet ? Sheet(a) : Frames(a);
 }
@@ -156,7 +158,7 @@ const HostCommandRegistrar command(
      "                 else 640x480)\n"
      "--from A --to B  the two pictures (any format the engine reads; default: a built-in gradient\n"
      "                 and a built-in pattern)",
-     [](const Args& args) { return RunReportingUsage(args, Effects); }});
+     Effects});
 } // namespace
 
 } // namespace host::pictures

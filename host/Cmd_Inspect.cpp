@@ -1,5 +1,5 @@
 // somnex inspect: what a screensaver package holds, read the way a player reads it.
-#include "host/HostCommand.h"
+#include "host/CommandLine.h"
 #include "platform/fs/FileIo.h"
 #include "platform/fs/TempFolder.h"
 #include "somnex/EngineTools.h"
@@ -210,19 +210,11 @@ void printJson(const std::string& package, const std::vector<Member>& members) {
 }
 
 int Inspect(const Args& args) {
-    std::string package, extractTo;
-    bool json = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--json")
-            json = true;
-        else if (args[i] == "--extract") {
-            if (++i == args.size()) return Fail("--extract needs a folder", kUsage);
-            extractTo = args[i];
-        } else if (int rc = TakeOnePositional(args[i], package)) {
-            return rc;
-        }
-    }
-    if (package.empty()) return Fail("inspect needs a PACKAGE", kUsage);
+    const ParsedArgs a =
+        ParseArgs(args, {{"--json", Option::Flag}, {"--extract", Option::Value, "a folder"}});
+    const std::string package = OnePositional(a, "inspect", "a PACKAGE");
+    const bool json = a.Has("--json");
+    std::string extractTo = a.Single("--extract") ? *a.Single("--extract") : std::string();
 
     somnex::tools::PackageReader reader;
     if (!fs::is_regular_file(package)) return Fail("no package file '" + package + "'");

@@ -1,6 +1,6 @@
 // somnex install-screensaver: put a compiled package where a person's screensavers live and say
 // how XScreenSaver runs it.
-#include "host/HostCommand.h"
+#include "host/CommandLine.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -30,10 +30,7 @@ bool StartsWithProgram(const fs::path& file) {
 }
 
 int InstallScreensaver(const Args& args) {
-    std::string package;
-    for (const std::string& a : args)
-        if (int rc = TakeOnePositional(a, package)) return rc;
-    if (package.empty()) return Fail("install-screensaver needs a PACKAGE", kUsage);
+    const std::string package = OnePositional(ParseArgs(args), "install-screensaver", "a PACKAGE");
     std::error_code ec;
     if (!fs::is_regular_file(package, ec)) return Fail("there is no package \"" + package + "\"");
     if (!StartsWithProgram(package))

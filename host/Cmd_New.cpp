@@ -1,4 +1,5 @@
 // somnex new: a project with the defaults, written at once.
+#include "host/CommandLine.h"
 #include "host/ProjectAccess.h"
 
 #include <cstdio>
@@ -7,7 +8,7 @@ namespace host {
 
 namespace {
 int New(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {"--name", "--author"}, {}, {"--enlarge"});
+    ParsedArgs a = ParseArgs(args, {{"--name"}, {"--author"}, {"--enlarge", Option::Flag}});
     if (a.Positional.size() != 2) return Fail("new needs a kind (slideshow or flash) and a PROJECT", kUsage);
     ProjectKind kind;
     if (a.Positional[0] == "slideshow")

@@ -1,6 +1,7 @@
 // somnex news: drive the news and update notifier through its COM class, as a host does.
 #include "heraldex/Heraldex.h"
 #include "host/ComRef.h"
+#include "host/CommandLine.h"
 #include "host/HostCommand.h"
 #include "host/ServerEntry.h"
 #include "platform/com/InprocServer.h"
@@ -44,14 +45,10 @@ int CheckResult(IWhatNewCOM2& news) {
 
 // A file tool, like the picture commands: it uses the news file class directly.
 int Make(const Args& args) {
-    std::string description, output;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size())
-            output = args[++i];
-        else if (int r = TakeOnePositional(args[i], description); r != kOk)
-            return r;
-    }
-    if (description.empty() || output.empty()) return Fail("news make needs DESCRIPTION -o OUTPUT", kUsage);
+    const ParsedArgs a = ParseArgs(args, {{"-o"}});
+    if (a.Positional.size() != 1 || !a.Single("-o"))
+        throw UsageError("news make needs DESCRIPTION -o OUTPUT");
+    const std::string &description = a.Positional[0], &output = *a.Single("-o");
     std::error_code ec;
     if (std::filesystem::equivalent(description, output, ec))
         return Fail("the output '" + output + "' is the description itself");

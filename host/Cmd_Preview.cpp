@@ -1,6 +1,6 @@
 // somnex preview: play a project full screen, as a host does: hand the preview object the project
 // file and call Preview. Without a display the preview runs offscreen for a few seconds.
-#include "host/HostCommand.h"
+#include "host/CommandLine.h"
 #include "host/ProjectAccess.h"
 #include "somnex/Somnex.h"
 
@@ -14,35 +14,29 @@ namespace {
 namespace fs = std::filesystem;
 
 int Preview(const Args& args) {
-    std::string project, seconds, capture;
+    const ParsedArgs a = ParseArgs(args, {{"--mode", Option::Value, "a number"},
+                                          {"--seconds", Option::Value, "a number"},
+                                          {"--capture", Option::Value, "a file name"},
+                                          {"--delete", Option::Flag}});
+    const std::string project = OnePositional(a, "preview", "a PROJECT");
     int32_t mode = 0;
-    bool remove = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--mode" || a == "--seconds") {
-            if (i + 1 >= args.size()) return Fail(a + " needs a number", kUsage);
-            const std::string& v = args[++i];
-            char* end = nullptr;
-            if (a == "--mode") {
-                long m = std::strtol(v.c_str(), &end, 10);
-                if (v.empty() || *end) return Fail("--mode needs a whole number", kUsage);
-                mode = int32_t(m);
-            } else {
-                double s = std::strtod(v.c_str(), &end);
-                if (v.empty() || *end || s < 0) return Fail("--seconds needs a number of seconds", kUsage);
-                seconds = v;
-            }
-        } else if (a == "--capture") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return Fail("--capture needs a file name", kUsage);
-            capture = args[++i];
-        } else if (a == "--delete") {
-            remove = true;
-        } else if (int rc = TakeOnePositional(a, project)) {
-            return rc;
-        }
+    if (const std::string* m = a.Single("--mode")) {
+        char* end = nullptr;
+        const long value = std::strtol(m->c_str(), &end, 10);
+        if (m->empty() || *end || value < INT32_MIN || value > INT32_MAX)
+            throw UsageError("--mode needs a whole number");
+        mode = int32_t(value);
     }
-    if (project.empty()) return Fail("preview needs a PROJECT", kUsage);
+    std::string seconds;
+    if (const std::string* s = a.Single("--seconds")) {
+        char* end = nullptr;
+        if (s->empty() || std::strtod(s->c_str(), &end) < 0 || *end)
+            throw UsageError("--seconds needs a number of seconds");
+        seconds = *s;
+    }
+    const std::string capture = a.Single("--capture") ? *a.Single("--capture") : std::string();
+    if (a.Single("--capture") && capture.empty()) throw UsageError("--capture needs a file name");
+    const bool remove = a.Has("--delete");
     if (!seconds.empty()) ::setenv("SOMNEX_PREVIEW_SECONDS", seconds.c_str(), 1);
     std::error_code ec;
     const std::string file = fs::absolute(project, ec).lexically_normal().string();

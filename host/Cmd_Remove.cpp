@@ -1,4 +1,5 @@
 // somnex remove: one entry taken out of a project's list.
+#include "host/CommandLine.h"
 #include "host/ProjectAccess.h"
 
 #include <cstdio>
@@ -17,7 +18,7 @@ void RemoveAt(List& list, int32_t index, const std::string& what) {
 }
 
 int Remove(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {}, {});
+    ParsedArgs a = ParseArgs(args);
     if (a.Positional.size() != 3) return Fail("remove needs a PROJECT, a list and an INDEX", kUsage);
     const std::string& list = a.Positional[1];
     if (list != "images" && list != "music" && list != "movies")

@@ -1,4 +1,5 @@
 // somnex set: change settings and list entries of a project.
+#include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
 #include "host/ProjectAccess.h"
 
@@ -8,7 +9,7 @@ namespace host {
 
 namespace {
 int Set(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {}, {});
+    ParsedArgs a = ParseArgs(args);
     if (a.Positional.size() < 2)
         return Fail("set needs a PROJECT and at least one RECORD.FIELD=VALUE", kUsage);
     std::unique_ptr<HostProject> project = HostProject::Open(a.Positional[0]);

@@ -1,4 +1,5 @@
 // somnex show: every section and list of a project.
+#include "host/CommandLine.h"
 #include "host/ProjectAccess.h"
 
 #include <cstdio>
@@ -7,7 +8,7 @@ namespace host {
 
 namespace {
 int Show(const Args& args) {
-    ParsedArgs a = ParseArgs(args, {}, {}, {"--json"});
+    ParsedArgs a = ParseArgs(args, {{"--json", Option::Flag}});
     if (a.Positional.size() != 1) return Fail("show needs exactly one PROJECT", kUsage);
     std::unique_ptr<HostProject> project = HostProject::Open(a.Positional[0]);
     std::string text = a.Has("--json") ? ToJson(*project) : ToText(*project);

@@ -1,7 +1,7 @@
 // somnex slide: one picture entry of a slideshow project, prepared as the build prepares it.
+#include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
 #include "host/FileCheck.h"
-#include "host/HostCommand.h"
 #include "host/PngOut.h"
 #include "host/ProjectAccess.h"
 #include "platform/fs/FileSystem.h"
@@ -56,13 +56,13 @@ std::string EntryProblem(const std::string& project, int index, const somnex::to
 }
 
 int Slide(const Args& args) {
-    const ParsedArgs a = ParseArgs(args, {"-o", "--size"});
+    const ParsedArgs a = ParseArgs(args, {{"-o"}, {"--size"}});
     if (a.Positional.size() != 2) throw UsageError("slide needs PROJECT and INDEX");
-    const std::string* outArg = a.Find("-o");
+    const std::string* outArg = a.Single("-o");
     if (!outArg) throw UsageError("slide needs -o OUT.png");
-    const int index = ParseInt(a.Positional[1], 0, 0x7FFFFFFF, "INDEX");
+    const int index = ParseInt(a.Positional[1], "INDEX", 0, 0x7FFFFFFF);
     PictureSize size;
-    if (const std::string* s = a.Find("--size")) size = ParseSize(*s);
+    if (const std::string* s = a.Single("--size")) size = ParseSize(*s);
 
     // Opening a project makes its folder the current one; relative paths must be resolved first.
     std::error_code ec;
@@ -95,7 +95,7 @@ const HostCommandRegistrar command(
      "Prepare one picture entry of a slideshow project exactly as the build does and write it as PNG.",
      "INDEX        the picture entry, counted from 0\n"
      "--size WxH   slide size (default: the project's build image size)",
-     [](const Args& args) { return RunReportingUsage(args, Slide); }});
+     Slide});
 } // namespace
 
 } // namespace host::pictures

@@ -240,15 +240,6 @@ std::string ExistingFile(const std::string& path) {
     return full.string();
 }
 
-int32_t ParseInt(const std::string& text, const std::string& what) {
-    int32_t v = 0;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || p != end)
-        throw std::invalid_argument(what + ": '" + text + "' is not a whole number in the 32-bit range");
-    return v;
-}
-
 std::string CrLf(const std::string& text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -612,48 +603,6 @@ std::string ToText(HostProject& project) {
         }
     }
     return out;
-}
-
-const std::vector<std::string>* ParsedArgs::Find(const std::string& name) const {
-    for (const auto& [n, values] : Options)
-        if (n == name) return &values;
-    return nullptr;
-}
-
-const std::string* ParsedArgs::Single(const std::string& name) const {
-    const std::vector<std::string>* v = Find(name);
-    return v && !v->empty() ? &v->back() : nullptr;
-}
-
-ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& single,
-                     const std::vector<std::string>& multi, const std::vector<std::string>& flags) {
-    auto listed = [](const std::vector<std::string>& names, const std::string& n) {
-        for (const std::string& s : names)
-            if (s == n) return true;
-        return false;
-    };
-    ParsedArgs parsed;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.rfind("--", 0) != 0 || a == "--") {
-            parsed.Positional.push_back(a);
-            continue;
-        }
-        if (listed(flags, a)) {
-            parsed.Options.push_back({a, {}});
-        } else if (listed(single, a)) {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            parsed.Options.push_back({a, {args[++i]}});
-        } else if (listed(multi, a)) {
-            std::vector<std::string> values;
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) values.push_back(args[++i]);
-            if (values.empty()) throw std::invalid_argument(a + " needs at least one value");
-            parsed.Options.push_back({a, std::move(values)});
-        } else {
-            throw std::invalid_argument("unknown option '" + a + "'");
-        }
-    }
-    return parsed;
 }
 
 } // namespace host

@@ -122,21 +122,7 @@ std::string ToText(HostProject& project);
 
 // Full path of an existing regular file; raises std::invalid_argument otherwise.
 std::string ExistingFile(const std::string& path);
-// Parses a whole decimal 32-bit number; raises std::invalid_argument naming what.
-int32_t ParseInt(const std::string& text, const std::string& what);
 // Line breaks as the project records carry them: CR LF.
 std::string CrLf(const std::string& text);
-
-// Options of the form --name VALUE mixed with positional arguments. Names listed in multi take
-// every following argument up to the next option; flags take none.
-struct ParsedArgs {
-    std::vector<std::string> Positional;
-    std::vector<std::pair<std::string, std::vector<std::string>>> Options;
-    const std::vector<std::string>* Find(const std::string& name) const;
-    const std::string* Single(const std::string& name) const;
-    bool Has(const std::string& name) const { return Find(name) != nullptr; }
-};
-ParsedArgs ParseArgs(const Args& args, const std::vector<std::string>& single,
-                     const std::vector<std::string>& multi, const std::vector<std::string>& flags = {});
 
 } // namespace host

@@ -1,6 +1,6 @@
 #include "host/ServerEntry.h"
 
-#include "host/HostCommand.h"
+#include "host/CommandLine.h"
 #include "platform/com/InprocServer.h"
 
 #include <cstdio>
@@ -23,16 +23,10 @@ int CallRegistrationEntry(const std::string& path, bool registering) {
 }
 
 int RunRegistration(const Args& args, const std::string& Library, bool registering) {
-    std::string path = ExecutableFolder() + Library;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--library" && i + 1 < args.size())
-            path = args[++i];
-        else
-            return Fail(args[i] == "--library" ? "--library needs a path"
-                                               : "unexpected argument '" + args[i] + "'",
-                        kUsage);
-    }
-    return CallRegistrationEntry(path, registering);
+    const ParsedArgs a = ParseArgs(args, {{"--library", Option::Value, "a path"}});
+    if (!a.Positional.empty()) throw UsageError("unexpected argument '" + a.Positional[0] + "'");
+    const std::string* library = a.Single("--library");
+    return CallRegistrationEntry(library ? *library : ExecutableFolder() + Library, registering);
 }
 
 } // namespace host

@@ -1,6 +1,6 @@
 // somnex: the reference host. It reaches the engine only through the library's entry points.
+#include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
-#include "host/HostCommand.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
             }
         try {
             return c.Run(args);
+        } catch (const host::UsageError& e) {
+            return host::Fail(e.what(), host::kUsage);
         } catch (const std::exception& e) {
             return host::Fail(e.what());
         }
