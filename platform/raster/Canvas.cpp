@@ -1,11 +1,5 @@
 #include "platform/raster/Canvas.h"
 
-#include "platform/raster/QtView.h"
-
-#include <QPainter>
-#include <QPolygon>
-#include <QRegion>
-
 #include <algorithm>
 #include <cstring>
 
@@ -96,19 +90,11 @@ void Canvas::RoundRect(const Rect& r, int ellipseWidth, int ellipseHeight) {
 void Canvas::Polygon(const std::vector<Point>& points, FillRule rule) {
     if (points.empty() || bmp_.Empty()) return;
     if (brush_.Style == BrushStyle::Solid) FillSpans(Region::FromPolygon(points, rule), brush_.BrushColor);
-    if (pen_.Style != PenStyle::Solid || pen_.Width <= 0) return;
-    QImage view = QtViewOf(bmp_);
-    QPainter p(&view);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    if (clip_) p.setClipRegion(clip_->Native());
-    QPen qp(QtColorOf(pen_.PenColor));
-    qp.setWidth(pen_.Width);
-    qp.setJoinStyle(Qt::MiterJoin);
-    p.setPen(qp);
-    p.setBrush(Qt::NoBrush);
-    QPolygon poly;
-    for (const Point& pt : points) poly << QPoint(pt.X, pt.Y);
-    p.drawPolygon(poly);
+    if (pen_.Width <= 0) return;
+    std::vector<PointF> outline;
+    outline.reserve(points.size());
+    for (const Point& pt : points) outline.push_back({double(pt.X), double(pt.Y)});
+    Polyline(outline, true);
 }
 
 } // namespace plat

@@ -1,10 +1,11 @@
 #pragma once
 // An area of the pixel plane made of rectangles, rounded rectangles, ellipses and polygons,
-// combined by union, intersection and difference. Used to clip canvas drawing.
+// combined by union, intersection and difference, kept as the raster's span bands. Used to clip
+// canvas drawing.
 #include "platform/raster/Geometry.h"
 #include "platform/raster/SpanRegion.h"
 
-#include <memory>
+#include <utility>
 #include <vector>
 
 class QRegion;
@@ -13,12 +14,7 @@ namespace plat {
 
 class Region {
 public:
-    Region(); // empty
-    ~Region();
-    Region(const Region& other);
-    Region& operator=(const Region& other);
-    Region(Region&&) noexcept;
-    Region& operator=(Region&&) noexcept;
+    Region() = default; // empty
 
     static Region FromRect(const Rect& r);
     // The rectangle with its corners cut by quarter ellipses `ellipseWidth` wide and
@@ -41,11 +37,13 @@ public:
     // Non-overlapping rectangles, sorted top to bottom then left to right.
     std::vector<Rect> Rects() const;
 
-    const QRegion& Native() const { return *r_; }
+    const SpanRegion& Spans() const { return s_; }
+    // For clipping Qt's own drawing (text).
+    QRegion Native() const;
 
 private:
-    explicit Region(const QRegion& q);
-    std::unique_ptr<QRegion> r_;
+    explicit Region(SpanRegion s) : s_(std::move(s)) {}
+    SpanRegion s_;
 };
 
 } // namespace plat

@@ -43,6 +43,7 @@ public:
 
 private:
     friend class RegionBuilder;
+    friend class Region;
     // Appends rows y0..y1-1 with the given spans, merging into the last band when it continues it.
     void Append(int32_t y0, int32_t y1, std::vector<Span>&& spans);
 
