@@ -6,7 +6,9 @@
 #include "player/PackageForms.h"
 #include "tests/engine/preview/PreviewFakes.h"
 #include "tests/player/PlayerFixture.h"
+#include "tests/support/SolidAvi.h"
 
+#include <algorithm>
 #include <set>
 
 namespace playertest {
@@ -151,6 +153,120 @@ TEST_F(PackageSource, SongsPlayInOrderFromPrivateCopiesOneAtATime) {
     EXPECT_EQ(fs::path(opened[1]).parent_path(), temp);
     EXPECT_EQ(ReadFile(opened[1]), ReadFile(b));
     EXPECT_FALSE(fs::exists(opened[0])) << "the song before is removed";
+}
+
+TEST_F(PackageSource, TheSplashComesFirstWithItsEffectAndSoundThenTheShow) {
+    const std::string splash = Solid("splash.bmp", Blue), hello = Tune("hello.wav", 0.2);
+    Start(Compile(Project({{Red}}, {}, [&](auto& p) { p.SplashScreen = {true, splash, 118, 2, hello}; })));
+    // The sound comes out of the package into the private folder.
+    const std::string sound = show->Slideshow().SplashScreen.SplashScreenSound;
+    ASSERT_EQ(fs::path(sound).parent_path(), temp);
+    EXPECT_EQ(ReadFile(sound), ReadFile(hello));
+    Advance(10000);
+    const std::vector<somnex::test::Shown>& shown = sys.slideshow.screen->shown;
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(Name(shown[0].picture), 'B');
+    EXPECT_EQ(shown[0].style, 118);
+    EXPECT_EQ(Name(shown[1].picture), 'R');
+    EXPECT_GE(shown[1].at - shown[0].at, 2000) << "the splash stays its two seconds";
+    EXPECT_NE(std::find(sys.slideshow.media->Log.begin(), sys.slideshow.media->Log.end(), "open " + sound),
+              sys.slideshow.media->Log.end());
+}
+
+TEST_F(PackageSource, ClearOldImageBringsEachPictureInOverTheBackground) {
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear);
+        TearDown();
+        sys.slideshow.screen = nullptr;
+        Start(Compile(Project({{Red}, {Green}}, {}, [&](auto& p) { p.ImageSetting.ClearOldImage = clear; })));
+        Advance(3 * 5400);
+        const std::vector<somnex::test::Shown>& shown = sys.slideshow.screen->shown;
+        ASSERT_GE(shown.size(), 3u);
+        for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i].clearedBefore, clear) << i;
+    }
+}
+
+// Songs of 1 s: the pictures wait for a song's start or end when the package says so.
+TEST_F(PackageSource, PicturesComeWithTheSongsWhenTheIntervalModeSaysSo) {
+    const std::string a = Tune("a.wav", 0.2), b = Tune("b.wav", 0.2);
+    for (const int32_t mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        TearDown();
+        sys.slideshow.lengths[(temp / "0-a.wav").string()] = 3000;
+        sys.slideshow.lengths[(temp / "1-b.wav").string()] = 3000;
+        Start(Compile(Project({{Red}, {Green}, {Blue}}, {a, b}, [&](auto& p) {
+            p.ImageSetting.IntervalMode = mode;
+            p.ImageSetting.Interval = 1;
+            p.MusicSetting.IsLoop = true;
+            p.MusicSetting.Pause = 5;
+        })));
+        Advance(2000);
+        // A song starts at once; its end is three seconds later.
+        EXPECT_EQ(sys.slideshow.screen->shown.size(), mode == 1 ? 1u : 0u);
+        Advance(30000);
+        const std::vector<somnex::test::Shown>& shown = sys.slideshow.screen->shown;
+        // Songs of 3 s with 5 s pauses: four in 32 s, one picture each, however short the interval.
+        EXPECT_EQ(ShownNames(), "RGBR");
+        ASSERT_GE(shown.size(), 2u);
+        EXPECT_EQ(shown[1].at - shown[0].at, 8000);
+    }
+}
+
+struct MusicCase {
+    const char* name;
+    bool mute, loop;
+    size_t opened; // songs of 1 s with 2 s pauses, in 20 s
+};
+
+class PackageMusic : public PackageSource, public testing::WithParamInterface<MusicCase> {};
+
+TEST_P(PackageMusic, MuteLoopAndPauseComeFromThePackage) {
+    const std::string a = Tune("a.wav", 0.2), b = Tune("b.wav", 0.2);
+    sys.slideshow.lengths[(temp / "0-a.wav").string()] = 1000;
+    sys.slideshow.lengths[(temp / "1-b.wav").string()] = 1000;
+    Start(Compile(Project({{Red}}, {a, b}, [&](auto& p) {
+        p.MusicSetting.MuteSound = GetParam().mute;
+        p.MusicSetting.IsLoop = GetParam().loop;
+        p.MusicSetting.Pause = 2;
+    })));
+    Advance(20000);
+    size_t opened = 0;
+    for (const std::string& line :
+         sys.slideshow.media ? sys.slideshow.media->Log : std::vector<std::string>{})
+        opened += line.rfind("open ", 0) == 0;
+    EXPECT_EQ(opened, GetParam().opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackageMusic,
+                         testing::Values(MusicCase{"Muted", true, true, 0},
+                                         MusicCase{"Once", false, false, 2},
+                                         MusicCase{"Looping", false, true, 7}),
+                         [](const auto& info) { return info.param.name; });
+
+// As in the preview: a slideshow hides the cursor whatever its settings, a Flash show keeps it when
+// the package says so.
+TEST_F(PackageSource, TheCursorIsShownOnlyByAFlashPackageThatSaysSo) {
+    Start(Compile(Project({{Red}}, {}, [&](auto& p) { p.ControlSetting.ShowMouseCursor = true; })));
+    EXPECT_LT(sys.stage.cursorCounter, 0);
+    TearDown();
+    const std::string movie = (fs::path(dir.Dir()) / "clip.avi").string();
+    somnex::test::WriteFile(movie, somnex::test::SolidAvi(64, 48, 25, 25, 0, 0, 255));
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        sys.stage.cursorCounter = 0;
+        const std::string package =
+            Compile(FlashProject({movie}, [&](auto& p) { p.ControlSetting.ShowMouseCursor = visible; }),
+                    "movies.scr");
+        player::PackageShow flashShow(package, temp.string() + "/");
+        player::PackageFlash flash(sys.services, sys.window, sys.FlashParts(), flashShow, false);
+        flash.FormCreate();
+        flash.SetRunMode(0);
+        flash.LoadProject(package);
+        flash.FormShow();
+        flash.FormActivate();
+        EXPECT_EQ(sys.stage.cursorCounter, visible ? 0 : -1);
+        flash.FormClose();
+    }
 }
 
 } // namespace

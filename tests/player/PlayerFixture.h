@@ -87,7 +87,8 @@ protected:
     }
 
     // A Flash show of the given movies at dir/movies.vcv, each movie filling the screen.
-    std::string FlashProject(const std::vector<std::string>& movies) {
+    std::string FlashProject(const std::vector<std::string>& movies,
+                             const std::function<void(somnex::TIniVCVProjectFile&)>& edit = {}) {
         const std::string path = dir / "movies.vcv";
         somnex::TIniVCVProjectFile p;
         p.NewProject(path);
@@ -97,6 +98,7 @@ protected:
         p.ControlSetting.RestoreNormalKey = true;
         p.ControlSetting.RestoreMouse = true;
         p.FlashSetting = {2, 1, 0, "000000"};
+        if (edit) edit(p);
         p.WriteProject();
         p.SetFlashCount(int32_t(movies.size()));
         for (size_t i = 0; i < movies.size(); ++i)
