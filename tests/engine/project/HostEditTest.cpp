@@ -1,13 +1,8 @@
 // Edits through the real host binary: eight writers at once lose nothing, and an edit of a project
 // a Windows host wrote changes only what it names, byte for byte.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "tests/engine/project/ProjectFixture.h"
-
-extern char** environ;
+#include "tests/support/HostSpawn.h"
 
 namespace {
 
@@ -27,38 +22,17 @@ std::string SectionText(const std::string& text, const std::string& name) {
 
 class HostEdit : public projtest::ProjectFixture {
 protected:
-    // Starts the host with these arguments, each passed as it is; stdout and stderr go to files
-    // named after tag.
+    hosttest::HostSpawn Host() const { return {SOMNEX_HOST_PATH, dir + ".registry.db", dir}; }
+    // Starts the host with these arguments; its output is kept under `tag` until Finish.
     pid_t Start(const std::vector<std::string>& args, const std::string& tag) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("SOMNEX_REGISTRY=", 0) != 0) env.push_back(*e);
-        env.push_back("SOMNEX_REGISTRY=" + dir + ".registry.db");
-        std::vector<char*> envp, argv{const_cast<char*>(SOMNEX_HOST_PATH)};
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = dir + ".out-" + tag, err = dir + ".err-" + tag;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = -1;
-        if (posix_spawn(&pid, SOMNEX_HOST_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        return Host().Start(args, tag);
     }
-    // The exit status, or -1; what the run printed on stderr goes to err.
+    // The exit status, or -1; what the run printed goes to err and out.
     int Finish(pid_t pid, const std::string& tag, std::string* err = nullptr, std::string* out = nullptr) {
-        int status = 0;
-        if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
-        if (err) *err = ReadFile(dir + ".err-" + tag);
-        if (out) *out = ReadFile(dir + ".out-" + tag);
-        std::filesystem::remove(dir + ".out-" + tag);
-        std::filesystem::remove(dir + ".err-" + tag);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        hosttest::SpawnedRun r = Host().Finish(pid, tag);
+        if (err) *err = r.err;
+        if (out) *out = r.out;
+        return r.status;
     }
     int Run(const std::vector<std::string>& args, std::string* err = nullptr, std::string* out = nullptr) {
         return Finish(Start(args, "run"), "run", err, out);

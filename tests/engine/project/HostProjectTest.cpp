@@ -1,58 +1,22 @@
 // The project commands of the real host binary, checked against the project file classes.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "tests/engine/project/ProjectFixture.h"
-
-extern char** environ;
+#include "tests/support/HostSpawn.h"
 
 namespace {
 
 using projtest::ReadFile;
 
-struct HostRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using HostRun = hosttest::SpawnedRun;
 
 class HostProject : public projtest::ProjectFixture {
 protected:
     // Runs the host with these arguments, each passed as it is (no shell in between).
     HostRun Somnex(const std::vector<std::string>& args) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("SOMNEX_REGISTRY=", 0) != 0) env.push_back(*e);
-        env.push_back("SOMNEX_REGISTRY=" + dir + ".registry.db");
-        std::vector<char*> envp, argv{const_cast<char*>(SOMNEX_HOST_PATH)};
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        std::string outFile = dir + ".stdout", errFile = dir + ".stderr";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, SOMNEX_HOST_PATH, &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        HostRun r{-1, "", ""};
-        if (rc != 0) return r;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(outFile);
-        r.err = ReadFile(errFile);
-        std::filesystem::remove(outFile);
-        std::filesystem::remove(errFile);
-        return r;
+        return hosttest::HostSpawn(SOMNEX_HOST_PATH, dir + ".registry.db", dir).Run(args);
     }
 
     std::string Touch(const std::string& name, const std::string& bytes = "x") {
@@ -139,6 +103,44 @@ TEST_F(HostProject, SlideshowRoundTripThroughTheHostAndTheFileClasses) {
     EXPECT_EQ(file.ReadMusic(0), dir + "tune.mp3");
     file.CloseProject();
     EXPECT_EQ(Listing(), "Sea.ini c.bmp pics tune.mp3 ");
+}
+
+// Numbers no editor writes hold nothing up: a music count of two billion with one entry and effect
+// delays below zero or of weeks; every command ends in seconds.
+TEST_F(HostProject, HostileCountsAndDelaysEndInSeconds) {
+    ASSERT_EQ(Somnex({"register"}).status, 0);
+    const std::string project = dir + "Sea.ini";
+    ASSERT_EQ(Somnex({"new", "slideshow", project}).status, 0);
+    ASSERT_EQ(Somnex({"add-picture", project, Picture("a.bmp"), Picture("b.bmp")}).status, 0);
+    ASSERT_EQ(Somnex({"add-music", project, Tune("tune.mp3")}).status, 0);
+    HostRun r = Somnex({"set", project, "Image0.EffectDelay=2000000000", "Effect.EffectDelay=7"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // set takes no delay below zero; another program may write one.
+    std::string text = ReadFile(project);
+    const size_t delay = text.find("EffectDelay=7\r\n");
+    ASSERT_NE(delay, std::string::npos) << text;
+    text.replace(delay, 13, "EffectDelay=-40");
+    const size_t music = text.find("[Music]\r\n"), count = text.find("Count=1\r\n", music);
+    ASSERT_NE(count, std::string::npos) << text;
+    text.replace(count, 7, "Count=2000000000");
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << text;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says; // on stdout
+    };
+    for (const Case& c : {Case{{"show", project}, "tune.mp3"},
+                          Case{{"compile", project, "-o", dir + "sea.scr", "--yes", "--force"}, "compiled"},
+                          Case{{"inspect", dir + "sea.scr"}, "[MUSIC] COUNT = \"1\""},
+                          Case{{"preview", project, "--seconds", "2"}, ""}}) {
+        const auto start = std::chrono::steady_clock::now();
+        r = Somnex(c.args);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.status, 0) << c.args[0] << ": " << r.err;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args[0] << ": " << r.out;
+        EXPECT_LT(seconds, 30) << c.args[0];
+    }
 }
 
 TEST_F(HostProject, FlashProjectKeepsMoviesWithTheirAttachments) {
