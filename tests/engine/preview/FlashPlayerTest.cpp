@@ -139,37 +139,39 @@ TEST_F(FlashPlayer, NothingToPlayLeavesTheScreenBlackWithoutAMessageBox) {
 }
 
 TEST_F(FlashPlayer, AnUnplayableMovieIsSkippedWithOneLineThatNamesIt) {
-    // b cannot be played: its backend either fails it or never makes it ready.
-    for (bool backendFails : {true, false}) {
-        sys.movies = {};
-        Run({{"a.swf", "b.swf", "c.swf"}}, [&] {
-            sys.movies.lengths.erase(dir / "b.swf");
-            for (int i = 0; i < 7; ++i) {
-                sys.slideshow.clock.Advance(10);
-                FakeMovieControl* c = sys.movies.current;
-                ASSERT_NE(c, nullptr);
-                if (Loads().back() != "b.swf") {
-                    c->FinishLoading();
-                    sys.slideshow.clock.Advance(1000);
-                } else if (backendFails) {
-                    c->Fail("no decoder");
-                } else {
-                    sys.slideshow.clock.Advance(kMovieLoadLimitMs);
+    // The bad movie, first or in the middle, cannot be played: its backend either fails it or never
+    // makes it ready.
+    for (const std::string bad : {"a.swf", "b.swf"})
+        for (bool backendFails : {true, false}) {
+            SCOPED_TRACE(bad + (backendFails ? ", failed by the backend" : ", never ready"));
+            sys.movies = {};
+            Run({{"a.swf", "b.swf", "c.swf"}}, [&] {
+                sys.movies.lengths.erase(dir / bad);
+                for (int i = 0; i < 7; ++i) {
+                    sys.slideshow.clock.Advance(10);
+                    FakeMovieControl* c = sys.movies.current;
+                    ASSERT_NE(c, nullptr);
+                    if (Loads().back() != bad) {
+                        c->FinishLoading();
+                        sys.slideshow.clock.Advance(1000);
+                    } else if (backendFails) {
+                        c->Fail("no decoder");
+                    } else {
+                        sys.slideshow.clock.Advance(kMovieLoadLimitMs);
+                    }
                 }
-            }
-        });
-        std::vector<std::string> loads = Loads();
-        ASSERT_GE(loads.size(), 7u);
-        loads.resize(7);
-        EXPECT_EQ(loads,
-                  (std::vector<std::string>{"a.swf", "b.swf", "c.swf", "a.swf", "b.swf", "c.swf", "a.swf"}))
-            << backendFails;
-        ASSERT_EQ(sys.movies.skipped.size(), 1u) << "named once, however often it comes round";
-        EXPECT_NE(sys.movies.skipped[0].find(dir / "b.swf"), std::string::npos) << sys.movies.skipped[0];
-        EXPECT_NE(sys.movies.skipped[0].find(backendFails ? "no decoder" : "within 10 seconds"),
-                  std::string::npos)
-            << sys.movies.skipped[0];
-    }
+            });
+            std::vector<std::string> loads = Loads();
+            ASSERT_GE(loads.size(), 7u);
+            loads.resize(7);
+            EXPECT_EQ(loads, (std::vector<std::string>{"a.swf", "b.swf", "c.swf", "a.swf", "b.swf", "c.swf",
+                                                       "a.swf"}));
+            ASSERT_EQ(sys.movies.skipped.size(), 1u) << "named once, however often it comes round";
+            EXPECT_NE(sys.movies.skipped[0].find(dir / bad), std::string::npos) << sys.movies.skipped[0];
+            EXPECT_NE(sys.movies.skipped[0].find(backendFails ? "no decoder" : "within 10 seconds"),
+                      std::string::npos)
+                << sys.movies.skipped[0];
+        }
 }
 
 TEST_F(FlashPlayer, APlayerThatHadToStartFirstGetsTheFullLoadTimeAfterwards) {
