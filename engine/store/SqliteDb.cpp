@@ -1,8 +1,8 @@
 #include "engine/store/SqliteDb.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/store/MemberFiles.h"
 #include "engine/store/StoreErrors.h"
-#include "brindlewood/EngineError.h"
 
 namespace somnex {
 
@@ -92,6 +92,10 @@ void SqliteStmt::bindInt(int index, int64_t value) {
 }
 void SqliteStmt::bindNull(int index) {
     sqlite3_bind_null(stmt_, index);
+}
+
+void SqliteStmt::bindZeroBlob(int index, uint64_t size) {
+    if (int rc = sqlite3_bind_zeroblob64(stmt_, index, size); rc != SQLITE_OK) db_.fail(rc);
 }
 
 bool SqliteStmt::step() {

@@ -22,6 +22,8 @@ public:
     void bindText(int index, std::string_view text);
     void bindInt(int index, int64_t value);
     void bindNull(int index);
+    // A blob of `size` zero bytes, to be filled through sqlite3_blob_write.
+    void bindZeroBlob(int index, uint64_t size);
     // True while a row is available; false when done.
     bool step();
     void reset();

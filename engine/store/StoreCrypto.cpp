@@ -1,7 +1,7 @@
 #include "engine/store/StoreCrypto.h"
 
-#include "engine/store/StoreText.h"
 #include "brindlewood/EngineError.h"
+#include "engine/store/StoreText.h"
 
 #include <gcrypt.h>
 #include <mutex>
@@ -27,6 +27,8 @@ public:
         }
     }
     ~Cipher() { gcry_cipher_close(hd_); }
+    Cipher(const Cipher&) = delete;
+    Cipher& operator=(const Cipher&) = delete;
     gcry_cipher_hd_t hd_ = nullptr;
 };
 
@@ -107,6 +109,23 @@ void cfbDecrypt(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv, ch
     initCrypto();
     Cipher c(algo, keys, iv);
     if (size && gcry_cipher_decrypt(c.hd_, data, size, nullptr, 0)) throw EngineError("Decryption failed");
+}
+
+struct CfbEncryptStream::Handle {
+    Handle(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv) : cipher(algo, keys, iv) {}
+    Cipher cipher;
+};
+
+CfbEncryptStream::CfbEncryptStream(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv) {
+    initCrypto();
+    handle_ = std::make_unique<Handle>(algo, keys, iv);
+}
+
+CfbEncryptStream::~CfbEncryptStream() = default;
+
+void CfbEncryptStream::Encrypt(char* data, size_t size) {
+    if (size && gcry_cipher_encrypt(handle_->cipher.hd_, data, size, nullptr, 0))
+        throw EngineError("Encryption failed");
 }
 
 } // namespace somnex

@@ -3,6 +3,7 @@
 // mode, so a value keeps its length and needs no padding.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -36,5 +37,20 @@ std::string syntheticIv(const StoreKeys& keys, std::string_view plain);
 // Encrypts or decrypts `data` in place.
 void cfbEncrypt(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv, char* data, size_t size);
 void cfbDecrypt(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv, char* data, size_t size);
+
+// CFB encryption of a value handed over in pieces: the pieces come out as their concatenation
+// would from cfbEncrypt.
+class CfbEncryptStream {
+public:
+    CfbEncryptStream(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv);
+    ~CfbEncryptStream();
+    CfbEncryptStream(const CfbEncryptStream&) = delete;
+    CfbEncryptStream& operator=(const CfbEncryptStream&) = delete;
+    void Encrypt(char* data, size_t size);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
+};
 
 } // namespace somnex

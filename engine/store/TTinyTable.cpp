@@ -1,10 +1,11 @@
 #include "engine/store/TTinyTable.h"
 
+#include "brindlewood/EngineError.h"
+#include "engine/store/FileValue.h"
 #include "engine/store/StoreCatalog.h"
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreFilter.h"
 #include "engine/store/StoreText.h"
-#include "brindlewood/EngineError.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,27 @@
 #include <utility>
 
 namespace somnex {
+
+namespace {
+
+void CheckReadable(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary))
+        throw EngineError("Cannot open file \"" + path + "\"");
+}
+
+std::string FileBytes(const std::string& path) {
+    CheckReadable(path);
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    std::string bytes(ec ? 0 : size, '\0');
+    if (ec || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        throw EngineError("Cannot read file \"" + path + "\"");
+    return bytes;
+}
+
+} // namespace
 
 TTinyTable::TTinyTable() = default;
 TTinyTable::~TTinyTable() = default;
@@ -206,9 +228,14 @@ void TTinyTable::Post() {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (slots_[i].modified) changed.push_back(i);
     std::vector<std::string> encoded(changed.size());
+    std::vector<std::unique_ptr<FileValue>> files(changed.size());
     for (size_t k = 0; k < changed.size(); ++k) {
         const auto& f = fields_[changed[k]];
-        if (f.coding.framed()) encoded[k] = encodeValue(conn_->codec(), f.coding, slots_[changed[k]].plain);
+        const Slot& s = slots_[changed[k]];
+        if (!s.file.empty())
+            files[k] = std::make_unique<FileValue>(s.file, conn_->file(), conn_->codec(), f.coding);
+        else if (f.coding.framed())
+            encoded[k] = encodeValue(conn_->codec(), f.coding, s.plain);
     }
     auto bindAll = [&](SqliteStmt& st) {
         for (size_t k = 0; k < changed.size(); ++k) {
@@ -217,6 +244,8 @@ void TTinyTable::Post() {
             int n = static_cast<int>(k + 1);
             if (s.null)
                 st.bindNull(n);
+            else if (files[k])
+                st.bindZeroBlob(n, files[k]->Size());
             else if (f.coding.framed())
                 st.bindBlob(n, encoded[k]);
             else if (f.type == TFieldType::Blob)
@@ -250,6 +279,9 @@ void TTinyTable::Post() {
         st.bindInt(static_cast<int>(changed.size() + 1), rows_[current_]);
         st.step();
     }
+    for (size_t k = 0; k < changed.size(); ++k)
+        if (files[k])
+            files[k]->WriteInto(conn_->db(), storedName_, fields_[changed[k]].name, rows_[current_]);
     // What was just written stays readable without decoding it again.
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (fields_[i].type == TFieldType::AutoInc) slots_[i] = Slot{};
@@ -288,6 +320,10 @@ TTinyField& TTinyTable::FieldByName(std::string_view name) {
 TTinyTable::Slot& TTinyTable::slot(size_t field) {
     checkActive();
     Slot& s = slots_[field];
+    if (s.loaded && !s.file.empty()) {
+        s.plain = FileBytes(s.file);
+        s.file.clear();
+    }
     if (s.loaded) return s;
     s.loaded = true;
     s.null = true;
@@ -310,6 +346,16 @@ TTinyTable::Slot& TTinyTable::slot(size_t field) {
     return s;
 }
 
+void TTinyTable::setFile(size_t field, const std::string& path) {
+    checkActive();
+    const FieldInfo& f = fields_[field];
+    // Texts are cut and looked up whole; only blobs are left in their file until they are stored.
+    if (f.type != TFieldType::Blob || f.coding.deterministic) return setValue(field, FileBytes(path));
+    CheckReadable(path);
+    setValue(field, std::string());
+    slots_[field].file = path;
+}
+
 void TTinyTable::setValue(size_t field, std::string value) {
     checkActive();
     if (state_ == State::Browse) throw EngineError(store_errors::notEditing);
@@ -317,6 +363,7 @@ void TTinyTable::setValue(size_t field, std::string value) {
     if (f.type == TFieldType::AutoInc) throw EngineError(store_errors::readOnlyField(f.name));
     Slot& s = slots_[field];
     s.plain = f.type == TFieldType::String ? cutText(value, static_cast<size_t>(f.size)) : std::move(value);
+    s.file.clear();
     s.null = false;
     s.loaded = true;
     s.modified = true;
@@ -351,14 +398,7 @@ void TTinyField::SaveToStream(std::vector<uint8_t>& stream) const {
 }
 
 void TTinyField::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (!in || ec) throw EngineError("Cannot open file \"" + path + "\"");
-    std::string bytes(size, '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        throw EngineError("Cannot read file \"" + path + "\"");
-    table_->setValue(index_, std::move(bytes));
+    table_->setFile(index_, path);
 }
 
 void TTinyField::SaveToFile(const std::string& path) const {

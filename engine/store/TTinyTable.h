@@ -90,6 +90,7 @@ private:
         bool modified = false;
         bool null = true;
         std::string plain;
+        std::string file; // when set, the value is this file's bytes, read only when needed
     };
 
     void checkActive() const;
@@ -99,6 +100,7 @@ private:
     void clearSlots();
     Slot& slot(size_t field);
     void setValue(size_t field, std::string value);
+    void setFile(size_t field, const std::string& path);
 
     std::string databaseName_, password_, tableName_;
     std::string storedName_;

@@ -1,9 +1,11 @@
 #include "engine/store/ValueCodec.h"
 
-#include "engine/store/StoreErrors.h"
 #include "brindlewood/EngineError.h"
+#include "engine/store/StoreErrors.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <zlib.h>
 
 namespace somnex {
@@ -111,6 +113,76 @@ std::string encodeValue(const CodecContext& ctx, const FieldCoding& coding, std:
     }
     if (coding.encrypt) cfbEncrypt(ctx.cipher, *ctx.keys, iv, frame.data() + payload, frame.size() - payload);
     return frame;
+}
+
+void encodeValueStream(const CodecContext& ctx, const FieldCoding& coding, uint64_t size,
+                       const std::function<size_t(char*, size_t)>& read,
+                       const std::function<void(const char*, size_t)>& write) {
+    if (coding.deterministic) throw EngineError("Compression failed");
+    constexpr size_t kPiece = 1 << 20;
+    const uint8_t flags = (coding.compress ? kFrameCompressed : 0) | (coding.encrypt ? kFrameEncrypted : 0) |
+                          (coding.checksum ? kFrameChecksum : 0);
+    std::string head(1, static_cast<char>(flags));
+    std::unique_ptr<CfbEncryptStream> cipher;
+    if (coding.encrypt) {
+        const std::string iv = randomBytes(kIvSize);
+        head += iv;
+        cipher = std::make_unique<CfbEncryptStream>(ctx.cipher, *ctx.keys, iv);
+    }
+    write(head.data(), head.size());
+    // Everything after the IV is the payload, encrypted as one stream.
+    std::string out;
+    auto payload = [&](std::string& bytes) {
+        if (cipher) cipher->Encrypt(bytes.data(), bytes.size());
+        write(bytes.data(), bytes.size());
+        bytes.clear();
+    };
+
+    const uint64_t bodySize = size + (coding.checksum ? 4 : 0);
+    z_stream z{};
+    if (coding.compress) {
+        putLe(out, bodySize, 8);
+        payload(out);
+        if (deflateInit(&z, ctx.zlibLevel) != Z_OK) throw EngineError("Compression failed");
+    }
+    struct ZlibEnd {
+        z_stream* z;
+        ~ZlibEnd() {
+            if (z) deflateEnd(z);
+        }
+    } end{coding.compress ? &z : nullptr};
+    std::string chunk(kPiece, '\0');
+    auto body = [&](const char* data, size_t n, bool last) {
+        if (!coding.compress) {
+            out.append(data, n);
+            payload(out);
+            return;
+        }
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = static_cast<uInt>(n);
+        int rc = Z_OK;
+        do {
+            out.resize(kPiece);
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            rc = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            if (rc == Z_STREAM_ERROR) throw EngineError("Compression failed");
+            out.resize(out.size() - z.avail_out);
+            payload(out);
+        } while (z.avail_out == 0 || (last && rc != Z_STREAM_END));
+    };
+    uLong crc = crc32(0L, Z_NULL, 0);
+    uint64_t done = 0;
+    while (done < size) {
+        const size_t got = read(chunk.data(), size_t(std::min<uint64_t>(kPiece, size - done)));
+        if (got == 0) throw EngineError("Cannot read the value: it ended early");
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(got));
+        done += got;
+        body(chunk.data(), got, done == size && !coding.checksum);
+    }
+    std::string tail;
+    if (coding.checksum) putLe(tail, static_cast<uint32_t>(crc), 4);
+    if (coding.checksum || size == 0) body(tail.data(), tail.size(), true);
 }
 
 std::string decodeValue(const CodecContext& ctx, const FieldCoding& coding, std::string_view frame,

@@ -3,6 +3,8 @@
 // encryption, in that order on the way in (docs/store-format.md, "Value frames").
 #include "engine/store/StoreCrypto.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,13 @@ struct CodecContext {
 enum FrameFlag : uint8_t { kFrameCompressed = 1, kFrameEncrypted = 2, kFrameChecksum = 4 };
 
 std::string encodeValue(const CodecContext& ctx, const FieldCoding& coding, std::string_view plain);
+// The frame encodeValue makes of the `size` bytes `read` hands over, made and handed to `write` a
+// piece at a time, so a value of any size takes only a few pieces of memory. `read` fills at most
+// the given room and returns how much it filled, 0 at the end. Not for deterministic codings, whose
+// IV is made from the whole value.
+void encodeValueStream(const CodecContext& ctx, const FieldCoding& coding, uint64_t size,
+                       const std::function<size_t(char*, size_t)>& read,
+                       const std::function<void(const char*, size_t)>& write);
 // Raises the store's "damaged" error (naming `file`) for a frame that does not decode. A
 // deterministic value is also checked against its synthetic IV, which catches a changed text.
 std::string decodeValue(const CodecContext& ctx, const FieldCoding& coding, std::string_view frame,

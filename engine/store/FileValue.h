@@ -1,0 +1,31 @@
+#pragma once
+// A field value taken from a file without holding the file in memory: framed piece by piece into
+// an anonymous temporary file beside the database, then copied into the row's blob in pieces.
+#include "engine/store/SqliteDb.h"
+#include "engine/store/ValueCodec.h"
+
+#include <cstdint>
+#include <string>
+
+namespace somnex {
+
+class FileValue {
+public:
+    // Raises the file errors of the field's LoadFromFile for a file that cannot be read whole.
+    FileValue(const std::string& path, const std::string& database, const CodecContext& ctx,
+              const FieldCoding& coding);
+    ~FileValue();
+    FileValue(const FileValue&) = delete;
+    FileValue& operator=(const FileValue&) = delete;
+
+    // The size of the value as stored.
+    uint64_t Size() const { return size_; }
+    // Fills the blob of `column` in row `rowid`, which must already be Size() bytes long.
+    void WriteInto(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid) const;
+
+private:
+    int fd_ = -1; // what is copied into the blob
+    uint64_t size_ = 0;
+};
+
+} // namespace somnex
