@@ -2,7 +2,7 @@
 // files made by GraphicsMagick, PNGs read back with Qt.
 #include "engine/project/Unit_IniPcvProjectFile.h"
 #include "engine/transitions/PSEffect.h"
-#include "tests/support/NamedTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -107,7 +107,7 @@ protected:
 
     std::string File(const std::string& name) const { return folder.File(name); }
 
-    somnex::testing_support::TempFolder folder{"somnex-hostpic-"};
+    somnex::test::TempFolder folder{"somnex-hostpic-"};
     const fs::path& dir = folder.Path();
     fs::path binary;
     std::set<std::string> fixture;

@@ -1,30 +1,18 @@
 #pragma once
+#include "tests/support/TempFolder.h"
+
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-// A fresh folder per test, removed afterwards; paths end with a separator as the engine expects.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        static std::atomic<int> counter{0};
-        std::random_device rd;
-        path =
-            std::filesystem::temp_directory_path() / ("somnex-test-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(counter++) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-    std::string folder() const { return path.string() + "/"; }
+// The shared temporary folder as the store and compiler tests spell it; folder() ends with a
+// separator as the engine expects.
+struct TempDir : somnex::test::TempFolder {
+    const std::filesystem::path path = Path();
+    std::string file(const std::string& name) const { return File(name); }
+    std::string folder() const { return Dir(); }
 };
 
 inline std::string readAll(const std::string& path) {

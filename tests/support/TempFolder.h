@@ -14,10 +14,12 @@ namespace somnex::test {
 
 class TempFolder {
 public:
-    TempFolder() : oldCwd_(std::filesystem::current_path()) {
+    // Named "PREFIXpid-n"; a prefix says which tests left a folder behind when one is ever left.
+    explicit TempFolder(const std::string& prefix = "somnex-test-")
+        : oldCwd_(std::filesystem::current_path()) {
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
-                ("somnex-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+                (prefix + std::to_string(getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
@@ -33,6 +35,8 @@ public:
     /// Full path of a name inside the folder; "" gives the folder with a trailing "/".
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
     std::string Dir() const { return path_.string() + "/"; }
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
 
     /// Every name in the folder, sorted, hidden files included.
     std::string Listing() const {

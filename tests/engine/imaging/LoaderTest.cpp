@@ -3,7 +3,7 @@
 #include "engine/imaging/PictureLoader.h"
 #include "platform/raster/BitmapFile.h"
 
-#include "tests/support/NamedTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
         plat::SaveBitmapFile(photo, bmp);
     }
 
-    testing_support::TempFolder folder_{"somnex-loader-"};
+    somnex::test::TempFolder folder_{"somnex-loader-"};
     const std::filesystem::path& dir_ = folder_.Path();
     std::string jpeg, bmp;
 };

@@ -2,7 +2,7 @@
 #include "engine/imaging/SlideRecipes.h"
 #include "platform/raster/BitmapFile.h"
 
-#include "tests/support/NamedTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +45,7 @@ protected:
         return path;
     }
 
-    testing_support::TempFolder folder_{"somnex-recipe-"};
+    somnex::test::TempFolder folder_{"somnex-recipe-"};
     const std::filesystem::path& dir_ = folder_.Path();
     std::string picture, mask, overlay, logo, wallpaper, missing;
     TSlideSettings project;

@@ -5,7 +5,7 @@
 #include "engine/imaging/ScrImgProc1.h"
 #include "platform/raster/BitmapFile.h"
 
-#include "tests/support/NamedTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ plat::Bitmap Prepare(const std::string& path, Placement p, const PictureLoader& 
 }
 
 TEST(SeenPart, SlidesEqualThoseOfAWholeDecode) {
-    testing_support::TempFolder folder("somnex-seen-");
+    somnex::test::TempFolder folder("somnex-seen-");
     const std::pair<int, int> sizes[] = {{1001, 777}, {333, 211}, {1001, 201},
                                          {101, 901},  {640, 479}, {642, 481}};
     const Placement placements[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 2}};
@@ -100,7 +100,7 @@ TEST(SeenPart, SlidesEqualThoseOfAWholeDecode) {
 }
 
 TEST(SeenPart, CentredWallpaperEqualsAWholeDecode) {
-    testing_support::TempFolder folder("somnex-seen-");
+    somnex::test::TempFolder folder("somnex-seen-");
     for (auto [w, h] : {std::pair{1001, 777}, std::pair{333, 211}, std::pair{1001, 201}}) {
         const std::string bmp = folder.File("wall.bmp"),
                           jpeg = folder.File("wall" + std::to_string(w) + ".jpg");
@@ -121,7 +121,7 @@ TEST(SeenPart, CentredWallpaperEqualsAWholeDecode) {
 }
 
 TEST(SeenPart, MaskedPicturesAreDecodedWhole) {
-    testing_support::TempFolder folder("somnex-seen-");
+    somnex::test::TempFolder folder("somnex-seen-");
     const std::string bmp = folder.File("photo.bmp"), jpeg = folder.File("photo.jpg");
     plat::SaveBitmapFile(Photo(900, 700), bmp);
     ASSERT_EQ(std::system(("cjpeg -outfile " + jpeg + " " + bmp).c_str()), 0);

@@ -3,7 +3,7 @@
 #include "engine/imaging/ScrImgProc1.h"
 #include "platform/raster/BitmapFile.h"
 
-#include "tests/support/NamedTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ protected:
     TScrImgProc1 proc;
     std::map<std::string, Bitmap> pictures;
     std::map<std::string, PictureSizeHint> hints;
-    testing_support::TempFolder folder_{"somnex-slide-"};
+    somnex::test::TempFolder folder_{"somnex-slide-"};
     const std::filesystem::path& dir_ = folder_.Path();
 };
 

@@ -6,7 +6,7 @@
 #include "engine/imaging/ScrImgProc1.h"
 #include "platform/raster/BitmapFile.h"
 
-#include "tests/support/NamedTempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ protected:
 
     std::map<std::string, Bitmap> pictures;
     std::string logoFile;
-    testing_support::TempFolder folder_{"somnex-visual-"};
+    somnex::test::TempFolder folder_{"somnex-visual-"};
     const std::filesystem::path& dir_ = folder_.Path();
 };
 
