@@ -274,8 +274,9 @@ TEST_F(PlayerRun, UnderXvfbItDrawsIntoAnotherProgramsWindow) {
     for (const char* how : {"window-id", "root"}) {
         const std::string capture = dir / (std::string(how) + ".png");
         HostRun r = hosttest::RunHost("xvfb-run", fs::path(dir.Dir()),
-                                      "-a -s '-screen 0 640x480x24' '" X_WINDOW_HOST_PATH "' '" + package +
-                                          "' " + how + " --seconds 1.5 --capture '" + capture + "'",
+                                      hosttest::XvfbRunOptions("-screen 0 640x480x24") +
+                                          " '" X_WINDOW_HOST_PATH "' '" + package + "' " + how +
+                                          " --seconds 1.5 --capture '" + capture + "'",
                                       "XDG_RUNTIME_DIR='" + runtime.string() +
                                           "' QT_QPA_PLATFORM=xcb SOMNEX_UI=auto"
                                           // The keymap library over-reads a string while Qt connects, and
@@ -324,8 +325,9 @@ TEST_F(PlayerRun, TheXScreenSaverDaemonRunsThePackageAsAHack) {
                           << "xscreensaver-command -activate >/dev/null 2>&1 && break; sleep 0.1; done\n"
                           << "for i in $(seq 300); do [ -s '" << capture << "' ] && exit 0; sleep 0.1; done\n"
                           << "exit 1\n";
-    HostRun r = hosttest::RunHost("xvfb-run", fs::path(dir.Dir()),
-                                  "-a -s '-screen 0 640x480x24 -ac' bash '" + script + "'");
+    HostRun r =
+        hosttest::RunHost("xvfb-run", fs::path(dir.Dir()),
+                          hosttest::XvfbRunOptions("-screen 0 640x480x24 -ac") + " bash '" + script + "'");
     ASSERT_EQ(r.status, 0) << somnex::test::ReadFile(log);
     EXPECT_NE(somnex::test::ReadFile(log).find("show.scr"), std::string::npos);
     QImage frame(QString::fromStdString(capture));

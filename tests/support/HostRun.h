@@ -2,6 +2,7 @@
 // Runs the real `somnex` binary as a person would, with a private registry, and captures what it
 // printed and how it exited.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -37,6 +38,13 @@ inline HostRun RunHost(const std::string& host, const std::filesystem::path& dir
     std::error_code ec;
     std::filesystem::remove(errFile, ec);
     return r;
+}
+
+// The options of xvfb-run for a server with `serverArgs`. Each test process looks for a free display
+// number from a start of its own: two xvfb-runs searching from the same number at once can both
+// take it, and one of them then fails.
+inline std::string XvfbRunOptions(const std::string& serverArgs) {
+    return "-a -n " + std::to_string(100 + (::getpid() % 2000) * 4) + " -s '" + serverArgs + "'";
 }
 
 } // namespace hosttest

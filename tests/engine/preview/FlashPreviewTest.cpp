@@ -56,7 +56,8 @@ protected:
         if (display.empty()) return Somnex(args);
         // On an X display of its own: the host under xvfb-run, drawing through the xcb platform.
         return hosttest::RunHost("xvfb-run", dir,
-                                 "-a -s '-screen 0 " + display + "x24' '" SOMNEX_HOST_PATH "' " + args,
+                                 hosttest::XvfbRunOptions("-screen 0 " + display + "x24") +
+                                     " '" SOMNEX_HOST_PATH "' " + args,
                                  "SOMNEX_DEBUG=1 QT_QPA_PLATFORM=xcb SOMNEX_UI=auto"
                                  // The keymap library over-reads a string while Qt connects, and
                                  // the bus library's leaks need a full stack to be suppressed.
