@@ -138,14 +138,21 @@ TEST_F(HostCompile, MusicThatIsNotMusicIsLeftOutWithAWarning) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::ofstream(dir / "secret.wav") << "PASSWORD=hunter2\n";
     const std::string secret = (dir / "secret.wav").string();
-    std::string project = SlideshowProject({Picture("a.jpg")},
-                                           {fifo, "/proc/self/environ", secret, "/dev/zero", Tune("x.wav")});
+    // A real sound's header before more than a package holds (a sparse file: nothing is written).
+    const std::string huge = (dir / "huge.wav").string();
+    fs::copy_file(Tune("h.wav"), huge);
+    fs::resize_file(huge, uintmax_t(1) << 31);
+    std::string project = SlideshowProject(
+        {Picture("a.jpg")}, {fifo, "/proc/self/environ", secret, "/dev/zero", huge, Tune("x.wav")});
     fs::path output = dir / "show.scr";
     HostRun r = Somnex("compile " + Quoted(project) + " -o " + Quoted(output) + " --work " + Quoted(work) +
                        " --force");
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const std::string& f : {fifo, std::string("/proc/self/environ"), secret, std::string("/dev/zero")})
+    for (const std::string& f :
+         {fifo, std::string("/proc/self/environ"), secret, std::string("/dev/zero"), huge})
         EXPECT_NE(r.err.find("warning: music file \"" + f + "\" left out"), std::string::npos) << f << r.err;
+    EXPECT_NE(r.err.find("huge.wav\" left out: it is larger than a package can hold"), std::string::npos)
+        << r.err;
     std::vector<Member> members = ReadPackage(output.string());
     ASSERT_EQ(members.size(), 4u);
     auto music = ReadTable(dir, members[3], "Music");
