@@ -138,10 +138,11 @@ TEST_F(HostCompile, MusicThatIsNotMusicIsLeftOutWithAWarning) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::ofstream(dir / "secret.wav") << "PASSWORD=hunter2\n";
     const std::string secret = (dir / "secret.wav").string();
-    // A real sound's header before more than a package holds (a sparse file: nothing is written).
+    // A real sound's header before more than a library keeps of one file: a billion bytes (a
+    // sparse file: nothing is written).
     const std::string huge = (dir / "huge.wav").string();
     fs::copy_file(Tune("h.wav"), huge);
-    fs::resize_file(huge, uintmax_t(1) << 31);
+    fs::resize_file(huge, 1'000'000'000);
     std::string project = SlideshowProject(
         {Picture("a.jpg")}, {fifo, "/proc/self/environ", secret, "/dev/zero", huge, Tune("x.wav")});
     fs::path output = dir / "show.scr";
