@@ -5,7 +5,10 @@
 //  - memory while every picture of the package is shown one after the other: the growth after
 //    all 100 against the growth after the first 10 (goal: independent of the count);
 //  - frames per second of real transitions at 1920 x 1080 in the player's widget, against the
-//    nominal rate its delay asks for (goal: 95 % or more).
+//    nominal rate its delay asks for (goal: 95 % or more);
+//  - the road a user takes: the packaged program itself, started, showing for one second, writing
+//    its capture and ending, for both packages; what it takes beyond that second is its start-up
+//    and close.
 // SOMNEX_BENCH_SMOKE=1: 3 and 6 pictures at 320 x 240, one effect.
 #include "bench/BenchCommon.h"
 #include "engine/com/Unit_ScrCompiler.h"
@@ -66,7 +69,6 @@ struct Fixture {
     Fixture() {
         dir = fs::temp_directory_path() / ("somnex-bench-player-" + std::to_string(::getpid()));
         fs::create_directories(dir / "work");
-        std::ofstream((dir / "player").string()) << "player";
         std::vector<std::string> photos;
         for (int i = 0; i < 10; ++i) {
             const std::string path = (dir / ("photo" + std::to_string(i) + ".bmp")).string();
@@ -90,13 +92,9 @@ struct Fixture {
         const std::string project = (dir / (name + ".pcv")).string();
         example::WriteProject(project, show);
         const std::string output = (dir / (name + ".scr")).string();
-        std::vector<std::string> params = {(dir / "player").string(),
-                                           output,
-                                           project,
-                                           (dir / "work").string() + "/",
-                                           "Params.dat",
-                                           "Images.dat",
-                                           "Music.dat"};
+        std::vector<std::string> params = {
+            SOMNEX_PLAYER_PATH, output,       project,    (dir / "work").string() + "/",
+            "Params.dat",       "Images.dat", "Music.dat"};
         std::vector<const char*> list;
         for (const std::string& p : params) list.push_back(p.c_str());
         plat::SetMessageBoxHandler(
@@ -115,7 +113,7 @@ Fixture& TheFixture() {
     return f;
 }
 
-std::map<int, double> firstFrameSeconds;
+std::map<int, double> firstFrameSeconds, processSeconds;
 std::map<int, long> growthKiB;
 double measuredFps = 0, nominalFps = 0;
 
@@ -140,6 +138,37 @@ void BM_FirstFrame(benchmark::State& state) {
     firstFrameSeconds[count] = best;
     state.counters["first_frame_ms"] = best * 1000;
 }
+
+// The package run as a person runs it, headless: one second of show, then the capture and the end.
+void BM_PackageRun(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const std::string& package = count == Few() ? TheFixture().few : TheFixture().many;
+    const fs::path capture = TheFixture().dir / "capture.png", runtime = TheFixture().dir / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(package, fs::perms::owner_all);
+    const std::string command = "XDG_RUNTIME_DIR='" + runtime.string() + "' " +
+                                (std::getenv("DISPLAY") ? "" : "QT_QPA_PLATFORM=offscreen ") + "'" + package +
+                                "' --seconds 1 --capture '" + capture.string() + "' >/dev/null 2>&1";
+    double best = 1e9;
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove(capture, ec);
+        const auto start = Clock::now();
+        const int status = std::system(command.c_str());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (status != 0 || !fs::exists(capture)) state.SkipWithError("the package did not play");
+        best = std::min(best, seconds);
+    }
+    processSeconds[count] = best;
+}
+BENCHMARK(BM_PackageRun)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Every picture shown once, as the player goes through a package: one slide at a time.
 void BM_MemoryWhilePlaying(benchmark::State& state) {
@@ -224,7 +253,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // Only the counts this run made packages for.
     const std::string counts = Smoke() ? "/(3|6)/" : "/(10|100)/";
-    std::string filter = "BM_FirstFrame" + counts + "|BM_MemoryWhilePlaying" + counts + "|BM_TransitionFps";
+    std::string filter = "BM_FirstFrame" + counts + "|BM_MemoryWhilePlaying" + counts + "|BM_TransitionFps" +
+                         "|BM_PackageRun" + counts;
     benchmark::SetBenchmarkFilter(filter);
     TheFixture(); // the packages are compiled before anything is timed
     benchmark::RunSpecifiedBenchmarks();
@@ -237,6 +267,13 @@ int main(int argc, char** argv) {
         std::printf("memory while playing: +%ld KiB after %d pictures, +%ld KiB after %d (goal: independent "
                     "of the count)\n",
                     growthKiB[Few()], Few(), growthKiB[Many()], Many());
+    if (processSeconds.size() == 2)
+        std::printf(
+            "the packaged program with a 1 s show: %.0f ms for %d pictures, %.0f ms for %d; start-up and "
+            "close beyond the second: %.0f ms and %.0f ms (ratio %.2f)\n",
+            processSeconds[Few()] * 1000, Few(), processSeconds[Many()] * 1000, Many(),
+            (processSeconds[Few()] - 1) * 1000, (processSeconds[Many()] - 1) * 1000,
+            (processSeconds[Many()] - 1) / (processSeconds[Few()] - 1));
     if (measuredFps > 0)
         std::printf("transition at %dx%d: %.1f frames/s against %.1f nominal = %.0f%% (goal 95%% or more)\n",
                     ScreenW(), ScreenH(), measuredFps, nominalFps, 100 * measuredFps / nominalFps);
