@@ -1,6 +1,7 @@
 #pragma once
-// A field value taken from a file without holding the file in memory: framed piece by piece into
-// an anonymous temporary file beside the database, then copied into the row's blob in pieces.
+// Field values and files, without holding a whole file in memory. A value taken from a file is
+// framed piece by piece into an anonymous temporary file beside the database, then copied into the
+// row's blob in pieces; a stored value is read from its blob and unframed into a file in pieces.
 #include "engine/store/SqliteDb.h"
 #include "engine/store/ValueCodec.h"
 
@@ -27,5 +28,12 @@ private:
     int fd_ = -1; // what is copied into the blob
     uint64_t size_ = 0;
 };
+
+// Writes the value stored in `column` of row `rowid` to `path` a piece at a time, as it was before
+// it was framed; a NULL value makes an empty file. A damaged frame raises the store's error naming
+// `database`, and no file is left then.
+void SaveStoredValue(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid,
+                     const CodecContext& ctx, const FieldCoding& coding, const std::string& path,
+                     const std::string& database);
 
 } // namespace somnex

@@ -111,21 +111,26 @@ void cfbDecrypt(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv, ch
     if (size && gcry_cipher_decrypt(c.hd_, data, size, nullptr, 0)) throw EngineError("Decryption failed");
 }
 
-struct CfbEncryptStream::Handle {
+struct CfbStream::Handle {
     Handle(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv) : cipher(algo, keys, iv) {}
     Cipher cipher;
 };
 
-CfbEncryptStream::CfbEncryptStream(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv) {
+CfbStream::CfbStream(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv) {
     initCrypto();
     handle_ = std::make_unique<Handle>(algo, keys, iv);
 }
 
-CfbEncryptStream::~CfbEncryptStream() = default;
+CfbStream::~CfbStream() = default;
 
-void CfbEncryptStream::Encrypt(char* data, size_t size) {
+void CfbStream::Encrypt(char* data, size_t size) {
     if (size && gcry_cipher_encrypt(handle_->cipher.hd_, data, size, nullptr, 0))
         throw EngineError("Encryption failed");
+}
+
+void CfbStream::Decrypt(char* data, size_t size) {
+    if (size && gcry_cipher_decrypt(handle_->cipher.hd_, data, size, nullptr, 0))
+        throw EngineError("Decryption failed");
 }
 
 } // namespace somnex

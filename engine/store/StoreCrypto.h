@@ -38,15 +38,16 @@ std::string syntheticIv(const StoreKeys& keys, std::string_view plain);
 void cfbEncrypt(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv, char* data, size_t size);
 void cfbDecrypt(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv, char* data, size_t size);
 
-// CFB encryption of a value handed over in pieces: the pieces come out as their concatenation
-// would from cfbEncrypt.
-class CfbEncryptStream {
+// CFB over a value handed over in pieces: the pieces come out as their concatenation would from
+// cfbEncrypt or cfbDecrypt.
+class CfbStream {
 public:
-    CfbEncryptStream(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv);
-    ~CfbEncryptStream();
-    CfbEncryptStream(const CfbEncryptStream&) = delete;
-    CfbEncryptStream& operator=(const CfbEncryptStream&) = delete;
+    CfbStream(TCipherAlgo algo, const StoreKeys& keys, std::string_view iv);
+    ~CfbStream();
+    CfbStream(const CfbStream&) = delete;
+    CfbStream& operator=(const CfbStream&) = delete;
     void Encrypt(char* data, size_t size);
+    void Decrypt(char* data, size_t size);
 
 private:
     struct Handle;

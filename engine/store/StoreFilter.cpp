@@ -1,8 +1,8 @@
 #include "engine/store/StoreFilter.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/store/SqliteDb.h"
 #include "engine/store/StoreErrors.h"
-#include "brindlewood/EngineError.h"
 
 namespace somnex {
 

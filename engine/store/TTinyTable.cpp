@@ -402,7 +402,18 @@ void TTinyField::LoadFromFile(const std::string& path) {
 }
 
 void TTinyField::SaveToFile(const std::string& path) const {
-    const std::string& v = table_->slot(index_).plain;
+    table_->saveToFile(index_, path);
+}
+
+void TTinyTable::saveToFile(size_t field, const std::string& path) {
+    checkActive();
+    const FieldInfo& f = fields_[field];
+    // A stored blob not read yet goes to the file in pieces, however large it is.
+    if (!slots_[field].loaded && f.type == TFieldType::Blob && !f.coding.deterministic &&
+        current_ < rows_.size())
+        return SaveStoredValue(conn_->db(), storedName_, f.name, rows_[current_], conn_->codec(), f.coding,
+                               path, conn_->file());
+    const std::string& v = slot(field).plain;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out) out.write(v.data(), static_cast<std::streamsize>(v.size()));
     if (out) out.close();

@@ -101,6 +101,7 @@ private:
     Slot& slot(size_t field);
     void setValue(size_t field, std::string value);
     void setFile(size_t field, const std::string& path);
+    void saveToFile(size_t field, const std::string& path);
 
     std::string databaseName_, password_, tableName_;
     std::string storedName_;

@@ -123,11 +123,11 @@ void encodeValueStream(const CodecContext& ctx, const FieldCoding& coding, uint6
     const uint8_t flags = (coding.compress ? kFrameCompressed : 0) | (coding.encrypt ? kFrameEncrypted : 0) |
                           (coding.checksum ? kFrameChecksum : 0);
     std::string head(1, static_cast<char>(flags));
-    std::unique_ptr<CfbEncryptStream> cipher;
+    std::unique_ptr<CfbStream> cipher;
     if (coding.encrypt) {
         const std::string iv = randomBytes(kIvSize);
         head += iv;
-        cipher = std::make_unique<CfbEncryptStream>(ctx.cipher, *ctx.keys, iv);
+        cipher = std::make_unique<CfbStream>(ctx.cipher, *ctx.keys, iv);
     }
     write(head.data(), head.size());
     // Everything after the IV is the payload, encrypted as one stream.
@@ -183,6 +183,99 @@ void encodeValueStream(const CodecContext& ctx, const FieldCoding& coding, uint6
     std::string tail;
     if (coding.checksum) putLe(tail, static_cast<uint32_t>(crc), 4);
     if (coding.checksum || size == 0) body(tail.data(), tail.size(), true);
+}
+
+void decodeValueStream(const CodecContext& ctx, const FieldCoding& coding,
+                       const std::function<size_t(char*, size_t)>& read,
+                       const std::function<void(const char*, size_t)>& write, const std::string& file) {
+    auto damaged = [&] { return EngineError(store_errors::damaged(file)); };
+    if (coding.deterministic) throw damaged();
+    constexpr size_t kPiece = 1 << 20;
+    std::string piece(kPiece, '\0');
+    // Exactly n bytes, or the frame is damaged.
+    auto readExactly = [&](char* into, size_t n) {
+        for (size_t got = 0; got < n;) {
+            const size_t more = read(into + got, n - got);
+            if (more == 0) throw damaged();
+            got += more;
+        }
+    };
+    char flagByte = 0;
+    readExactly(&flagByte, 1);
+    const uint8_t flags = static_cast<uint8_t>(flagByte);
+    if (flags & ~(kFrameCompressed | kFrameEncrypted | kFrameChecksum)) throw damaged();
+    std::unique_ptr<CfbStream> cipher;
+    if (flags & kFrameEncrypted) {
+        if (!ctx.keys || ctx.cipher == TCipherAlgo::None) throw damaged();
+        std::string iv(kIvSize, '\0');
+        readExactly(iv.data(), iv.size());
+        cipher = std::make_unique<CfbStream>(ctx.cipher, *ctx.keys, iv);
+    }
+    // The payload, decrypted; 0 at its end.
+    auto payload = [&](char* into, size_t room) {
+        const size_t got = read(into, room);
+        if (cipher) cipher->Decrypt(into, got);
+        return got;
+    };
+
+    // The content, less the checksum's last four bytes, which are held back until the end.
+    const bool checked = flags & kFrameChecksum;
+    std::string held;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    uint64_t contentSize = 0;
+    auto content = [&](const char* data, size_t n) {
+        contentSize += n;
+        if (!checked) {
+            write(data, n);
+            return;
+        }
+        held.append(data, n);
+        if (held.size() <= 4) return;
+        const size_t out = held.size() - 4;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(held.data()), static_cast<uInt>(out));
+        write(held.data(), out);
+        held.erase(0, out);
+    };
+
+    if (flags & kFrameCompressed) {
+        char sizeBytes[8];
+        for (size_t got = 0; got < 8;) {
+            const size_t more = payload(sizeBytes + got, 8 - got);
+            if (more == 0) throw damaged();
+            got += more;
+        }
+        const uint64_t declared = getLe(std::string_view(sizeBytes, 8), 0, 8);
+        z_stream z{};
+        if (inflateInit(&z) != Z_OK) throw damaged();
+        struct InflateEnd {
+            z_stream* z;
+            ~InflateEnd() { inflateEnd(z); }
+        } end{&z};
+        std::string out(kPiece, '\0');
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            const size_t got = payload(piece.data(), piece.size());
+            if (got == 0) throw damaged(); // the stream ended early
+            z.next_in = reinterpret_cast<Bytef*>(piece.data());
+            z.avail_in = static_cast<uInt>(got);
+            // Until this input is used up and inflate has no more output waiting for room.
+            for (;;) {
+                z.next_out = reinterpret_cast<Bytef*>(out.data());
+                z.avail_out = static_cast<uInt>(out.size());
+                rc = inflate(&z, Z_NO_FLUSH);
+                if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) throw damaged();
+                content(out.data(), out.size() - z.avail_out);
+                if (contentSize > declared) throw damaged();
+                if (rc == Z_STREAM_END || (z.avail_in == 0 && z.avail_out != 0)) break;
+                if (rc == Z_BUF_ERROR) break; // no progress: more input is needed
+            }
+            if (rc == Z_STREAM_END && z.avail_in > 0) throw damaged(); // bytes after the stream
+        }
+        if (payload(piece.data(), piece.size()) != 0 || contentSize != declared) throw damaged();
+    } else {
+        for (size_t got; (got = payload(piece.data(), piece.size())) > 0;) content(piece.data(), got);
+    }
+    if (checked && (held.size() != 4 || getLe(held, 0, 4) != static_cast<uint32_t>(crc))) throw damaged();
 }
 
 std::string decodeValue(const CodecContext& ctx, const FieldCoding& coding, std::string_view frame,

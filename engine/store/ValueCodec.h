@@ -34,6 +34,12 @@ std::string encodeValue(const CodecContext& ctx, const FieldCoding& coding, std:
 void encodeValueStream(const CodecContext& ctx, const FieldCoding& coding, uint64_t size,
                        const std::function<size_t(char*, size_t)>& read,
                        const std::function<void(const char*, size_t)>& write);
+// The value of a frame `read` hands over a piece at a time (as encodeValueStream's `read` does),
+// handed to `write` a piece at a time; a damaged frame raises as decodeValue does, possibly after
+// some pieces were written. Not for deterministic codings.
+void decodeValueStream(const CodecContext& ctx, const FieldCoding& coding,
+                       const std::function<size_t(char*, size_t)>& read,
+                       const std::function<void(const char*, size_t)>& write, const std::string& file);
 // Raises the store's "damaged" error (naming `file`) for a frame that does not decode. A
 // deterministic value is also checked against its synthetic IV, which catches a changed text.
 std::string decodeValue(const CodecContext& ctx, const FieldCoding& coding, std::string_view frame,

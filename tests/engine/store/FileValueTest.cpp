@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,6 +86,41 @@ TEST_P(FileValue, IsStoredAsTheSameBytesSetInMemoryWouldBe) {
         EXPECT_EQ(row["MusicData"], i == 0 ? "replaced" : values[i]) << i;
         EXPECT_EQ(row["Raw"], values[i]) << i;
     }
+
+    // And back out into files, a piece at a time.
+    t.Open();
+    for (size_t i = 0; i < values.size(); ++i, t.Next()) {
+        t.FieldByName("MusicData").SaveToFile(dir.file("out"));
+        EXPECT_EQ(readAll(dir.file("out")), i == 0 ? "replaced" : values[i]) << i;
+        t.FieldByName("Raw").SaveToFile(dir.file("out"));
+        EXPECT_EQ(readAll(dir.file("out")), values[i]) << i;
+    }
+}
+
+TEST_P(FileValue, ADamagedStoredValueLeavesNoFile) {
+    const std::string song = Bytes(100000);
+    t.Append();
+    t.FieldByName("MusicData").LoadFromFile(Write("song", song));
+    t.FieldByName("Raw").LoadFromFile(Write("song", song));
+    t.Post();
+    t.Close();
+    // The frame cut short, and the frame with its last byte changed.
+    for (const char* damage : {"substr(MusicData, 1, length(MusicData) - 9)",
+                               "substr(MusicData, 1, length(MusicData) - 1) || x'5A'"}) {
+        SCOPED_TRACE(damage);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string update = std::string("UPDATE Music SET MusicData = ") + damage;
+        ASSERT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        t.Open();
+        EXPECT_THROW(t.FieldByName("MusicData").SaveToFile(dir.file("out")), EngineError);
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+        t.FieldByName("Raw").SaveToFile(dir.file("out"));
+        EXPECT_EQ(readAll(dir.file("out")), song);
+        std::filesystem::remove(dir.file("out"));
+        t.Close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, FileValue,
@@ -128,7 +164,7 @@ TEST(FileValueLimits, AFileThatIsNoRegularFileOrIsGoneIsAnErrorAndNothingWaits) 
 }
 
 // In a child process, so the peak size of the process is this store's alone.
-TEST(FileValueLimits, StoringALargeFileTakesLittleMemory) {
+TEST(FileValueLimits, StoringAndReadingBackALargeFileTakeLittleMemory) {
     TempDir dir;
     const std::string file = dir.file("lib.db"), song = dir.file("song.raw");
     constexpr size_t kSize = 48u << 20;
@@ -161,10 +197,14 @@ TEST(FileValueLimits, StoringALargeFileTakesLittleMemory) {
             t.FieldByName("MusicData").LoadFromFile(song);
             t.Post();
             t.Close();
+            t.Open();
+            t.FieldByName("MusicData").SaveToFile(song + ".out");
+            t.Close();
             rusage after{};
             ::getrusage(RUSAGE_SELF, &after);
             // Held in memory whole, the value and its frame would take twice its size.
             code = (after.ru_maxrss - before.ru_maxrss) * 1024 < long(kSize / 4) ? 0 : 1;
+            if (code == 0 && readAll(song + ".out") != readAll(song)) code = 4;
         } catch (...) {
             code = 2;
         }
