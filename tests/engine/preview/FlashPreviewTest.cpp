@@ -129,8 +129,9 @@ TEST_F(FlashPreview, AMixedListPlaysThroughAndBrokenMoviesAreSkippedWithOneLineE
     const std::string cut = Write("cut.swf", twoFrames(0x00FF00, false).substr(0, 30));
     const std::string first = Write("first.swf", twoFrames(0x0000FF, false));
     const std::string last = Write("last.swf", twoFrames(0x00FF00, true));
-    // Long enough for four movies and the web engine's start in a sanitizer build on a busy machine.
-    HostRun r = Preview({first, png, clip, cut, webm, last}, 45);
+    // The list starts with a movie that cannot be played. Long enough for four movies and the web
+    // engine's start in a sanitizer build on a busy machine.
+    HostRun r = Preview({png, first, clip, cut, webm, last}, 45);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> played = Played(r.err);
     ASSERT_GE(played.size(), 4u) << r.err;
