@@ -10,6 +10,8 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -207,6 +209,27 @@ INSTANTIATE_TEST_SUITE_P(Bombs, PictureBomb,
                                          Bomb{"DeflateTiff", "tif", DeflateTiff},
                                          Bomb{"LzwGif", "gif", LzwGif}),
                          [](const auto& info) { return info.param.name; });
+
+// Pictures decoded straight into the final bitmap (JPEG, PNG) take its 24-bit size and at most 64 MB
+// more at the peak: 40 megapixels (120 MB decoded) made by GraphicsMagick in its own process. The
+// formats GraphicsMagick decodes in one piece are held to the pixel budget instead.
+class LargePicture : public testing::TestWithParam<const char*> {};
+
+TEST_P(LargePicture, PeaksAtItsDecodedSizePlusLittle) {
+    const std::string file = testing::TempDir() + "large." + GetParam();
+    const std::string make =
+        "gm convert -size 8000x5000 gradient:'#2040c0-#e0a020' '" + file + "' 2>/dev/null";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "GraphicsMagick could not make " << file;
+    const long before = PeakKilobytes();
+    const plat::Bitmap picture = LoadPicture(file);
+    const long grown = PeakKilobytes() - before;
+    std::remove(file.c_str());
+    ASSERT_EQ(picture.Width(), 8000);
+    EXPECT_LT(grown, long(8000 * 5000 * 3 / 1024) + 64 * 1024) << "kilobytes more at the peak";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LargePicture, testing::Values("jpg", "png"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(PixelBudget, ACallerCanSetALowerBudgetForAWhile) {
     plat::Bitmap picture(300, 200);
