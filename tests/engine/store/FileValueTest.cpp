@@ -202,8 +202,14 @@ TEST(FileValueLimits, StoringAndReadingBackALargeFileTakeLittleMemory) {
             t.Close();
             rusage after{};
             ::getrusage(RUSAGE_SELF, &after);
-            // Held in memory whole, the value and its frame would take twice its size.
-            code = (after.ru_maxrss - before.ru_maxrss) * 1024 < long(kSize / 4) ? 0 : 1;
+            // Held in memory whole, the value and its frame would take twice its size. The address
+            // sanitizer keeps freed blocks resident for a while, which costs up to 20 MB here.
+#ifdef __SANITIZE_ADDRESS__
+            constexpr long kBound = long(kSize);
+#else
+            constexpr long kBound = long(kSize / 4);
+#endif
+            code = (after.ru_maxrss - before.ru_maxrss) * 1024 < kBound ? 0 : 1;
             if (code == 0 && readAll(song + ".out") != readAll(song)) code = 4;
         } catch (...) {
             code = 2;
@@ -214,7 +220,7 @@ TEST(FileValueLimits, StoringAndReadingBackALargeFileTakeLittleMemory) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0)
-        << "1: the store took more than a quarter of the file's size; 2: it failed";
+        << "1: the store grew the peak past its bound; 2: it failed; 4: it read back other bytes";
     EXPECT_GT(std::filesystem::file_size(file), kSize) << "random bytes do not shrink";
 }
 
