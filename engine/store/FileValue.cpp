@@ -3,7 +3,6 @@
 #include "brindlewood/EngineError.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,15 +66,12 @@ int AnonymousFile(const std::string& folder) {
 
 FileValue::FileValue(const std::string& path, const std::string& database, const CodecContext& ctx,
                      const FieldCoding& coding) {
-    // Opened without blocking, so a pipe or a device named as a file is refused, not waited on.
-    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw EngineError("Cannot open file \"" + path + "\"");
-    const uint64_t size = uint64_t(st.st_size);
+    // A pipe, a device or a kernel file named as the file is refused, not waited on or read.
+    std::string why;
+    if (!source_.Open(path, why)) throw EngineError("Cannot open file \"" + path + "\"");
+    const uint64_t size = uint64_t(source_.Size());
     if (!coding.framed()) {
         size_ = size;
-        fd_ = in.release();
         return;
     }
     std::string folder = std::filesystem::path(database).parent_path().string();
@@ -85,7 +81,8 @@ FileValue::FileValue(const std::string& path, const std::string& database, const
     uint64_t framed = 0;
     try {
         encodeValueStream(
-            ctx, coding, size, [&](char* data, size_t room) { return ReadSome(in.get(), data, room); },
+            ctx, coding, size,
+            [&](char* data, size_t room) { return size_t(std::max(0LL, source_.Read(data, room))); },
             [&](const char* data, size_t n) {
                 written = written && WriteAll(out.get(), data, n);
                 framed += n;
@@ -96,15 +93,14 @@ FileValue::FileValue(const std::string& path, const std::string& database, const
     if (!written || ::lseek(out.get(), 0, SEEK_SET) != 0)
         throw EngineError("Cannot write a temporary file in \"" + folder + "\"");
     size_ = framed;
-    fd_ = out.release();
+    framed_ = out.release();
 }
 
 FileValue::~FileValue() {
-    if (fd_ >= 0) ::close(fd_);
+    if (framed_ >= 0) ::close(framed_);
 }
 
-void FileValue::WriteInto(SqliteDb& db, const std::string& table, const std::string& column,
-                          int64_t rowid) const {
+void FileValue::WriteInto(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid) {
     sqlite3_blob* blob = nullptr;
     int rc = sqlite3_blob_open(db.handle(), "main", table.c_str(), column.c_str(), rowid, 1, &blob);
     if (rc != SQLITE_OK) {
@@ -114,7 +110,9 @@ void FileValue::WriteInto(SqliteDb& db, const std::string& table, const std::str
     std::vector<char> piece(kPiece);
     uint64_t at = 0;
     while (rc == SQLITE_OK && at < size_) {
-        const size_t got = ReadSome(fd_, piece.data(), size_t(std::min<uint64_t>(kPiece, size_ - at)));
+        const size_t room = size_t(std::min<uint64_t>(kPiece, size_ - at));
+        const size_t got = framed_ >= 0 ? ReadSome(framed_, piece.data(), room)
+                                        : size_t(std::max(0LL, source_.Read(piece.data(), room)));
         if (got == 0) break;
         rc = sqlite3_blob_write(blob, piece.data(), int(got), int(at));
         at += got;

@@ -4,6 +4,7 @@
 // row's blob in pieces; a stored value is read from its blob and unframed into a file in pieces.
 #include "engine/store/SqliteDb.h"
 #include "engine/store/ValueCodec.h"
+#include "platform/fs/RegularFile.h"
 
 #include <cstdint>
 #include <string>
@@ -22,10 +23,12 @@ public:
     // The size of the value as stored.
     uint64_t Size() const { return size_; }
     // Fills the blob of `column` in row `rowid`, which must already be Size() bytes long.
-    void WriteInto(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid) const;
+    void WriteInto(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid);
 
 private:
-    int fd_ = -1; // what is copied into the blob
+    plat::RegularFile source_;
+    int framed_ = -1; // the framed value, when the coding frames it; else the source is copied
+
     uint64_t size_ = 0;
 };
 

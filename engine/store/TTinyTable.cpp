@@ -6,6 +6,7 @@
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreFilter.h"
 #include "engine/store/StoreText.h"
+#include "platform/fs/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +18,18 @@ namespace somnex {
 
 namespace {
 
-void CheckReadable(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary))
-        throw EngineError("Cannot open file \"" + path + "\"");
+// Only a regular file is read: a pipe named as the file would block, a kernel file leak.
+plat::RegularFile OpenReadable(const std::string& path) {
+    plat::RegularFile file;
+    std::string why;
+    if (!file.Open(path, why)) throw EngineError("Cannot open file \"" + path + "\"");
+    return file;
 }
 
 std::string FileBytes(const std::string& path) {
-    CheckReadable(path);
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::string bytes(ec ? 0 : size, '\0');
-    if (ec || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
+    plat::RegularFile file = OpenReadable(path);
+    std::string bytes(size_t(file.Size()), '\0');
+    if (file.Read(bytes.data(), bytes.size()) != file.Size())
         throw EngineError("Cannot read file \"" + path + "\"");
     return bytes;
 }
@@ -351,7 +351,7 @@ void TTinyTable::setFile(size_t field, const std::string& path) {
     const FieldInfo& f = fields_[field];
     // Texts are cut and looked up whole; only blobs are left in their file until they are stored.
     if (f.type != TFieldType::Blob || f.coding.deterministic) return setValue(field, FileBytes(path));
-    CheckReadable(path);
+    OpenReadable(path);
     setValue(field, std::string());
     slots_[field].file = path;
 }
