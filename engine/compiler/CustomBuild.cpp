@@ -2,6 +2,7 @@
 
 #include "brindlewood/EngineError.h"
 #include "engine/compiler/PackageFile.h"
+#include "engine/store/FileValue.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/SameFile.h"
 
@@ -151,12 +152,11 @@ void TCustomBuild::FillCommon(TScrBaseParamsFile& Params, const TIniScrProject& 
 }
 
 bool TCustomBuild::FitsAPackage(const std::string& File) {
-    // A library keeps each file as one database value, which SQLite holds up to a billion bytes;
-    // a few megabytes are left for the value's frame (deflate's block headers, the IV).
-    constexpr uintmax_t kLargestValue = 1'000'000'000 - (4 << 20);
+    // A library keeps each file as one database value.
+    constexpr uintmax_t kLargestFile = kLargestStoredValue - kFrameAllowance;
     std::error_code ec;
     auto size = std::filesystem::file_size(File, ec);
-    return !ec && size <= std::min<uintmax_t>(kLargestValue, uintmax_t(kPackageDataLimit));
+    return !ec && size <= std::min<uintmax_t>(kLargestFile, uintmax_t(kPackageDataLimit));
 }
 
 std::vector<std::string> TCustomBuild::CommonInputFiles(const TIniScrProject& Project) {

@@ -11,6 +11,12 @@
 
 namespace somnex {
 
+// The most bytes SQLite keeps in one value, frame included.
+inline constexpr uint64_t kLargestStoredValue = 1'000'000'000;
+// Room left in such a value for a frame around a file that does not compress: deflate's block
+// headers and the IV.
+inline constexpr uint64_t kFrameAllowance = 4 << 20;
+
 class FileValue {
 public:
     // Raises the file errors of the field's LoadFromFile for a file that cannot be read whole.
