@@ -39,7 +39,7 @@ int Compile(const Args& args) {
                                           {"--yes", Option::Flag},
                                           {"--no", Option::Flag}});
     const std::string project = OnePositional(a, "compile", "a PROJECT");
-    if (a.Has("-o") && a.Has("--output")) throw UsageError("option '--output' given twice");
+    if (a.Has("-o") && a.Has("--output")) throw UsageError("-o and --output are one option; give it once");
     const std::string* outputArg = a.Has("-o") ? a.Single("-o") : a.Single("--output");
     if (!outputArg) throw UsageError("compile needs -o OUTPUT");
     if (a.Has("--yes") && a.Has("--no")) throw UsageError("--yes and --no exclude each other");
