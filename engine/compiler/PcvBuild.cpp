@@ -1,13 +1,13 @@
 #include "engine/compiler/PcvBuild.h"
 
-#include "engine/core/PrepareAhead.h"
+#include "brindlewood/EngineError.h"
+#include "engine/core/PrepareInOrder.h"
 #include "engine/decoders/JpegCodec.h"
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/SlideRecipes.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/media/MediaSniff.h"
 #include "platform/raster/BitmapFile.h"
-#include "brindlewood/EngineError.h"
 
 namespace somnex {
 
@@ -68,19 +68,19 @@ void TPcvBuild::SavePictures() {
     // The quality is the project's number taken as one byte; libjpeg applies its own limits.
     int quality = static_cast<uint8_t>(Project->BuildSetting.ImageQuality);
     View().SetMaximum(kCurrentBar, count);
-    // Picture i + 1 is prepared on a second thread while picture i is encoded and stored here;
-    // the project is read on this thread only.
+    // The pictures after picture i are prepared on other threads, one per core, while picture i is
+    // encoded and stored here; the project is read on this thread only.
     struct Prepared {
         TImageRec Entry;
         plat::Bitmap Slide;
         std::string Why; // why the picture is left out; empty when it was prepared
     };
     const TIniPCVProjectFile& project = *Project;
-    PrepareAhead<Prepared> ahead(count, [this, &project](int32_t i) {
+    PrepareInOrder<Prepared> ahead(count, UsableCores(), [this, &project](int32_t i) {
         TImageRec entry;
         Project->ReadImage(i, entry);
-        return [&project, entry = std::move(entry)]() mutable {
-            Prepared p{std::move(entry), {}, {}};
+        return [&project, entry = std::move(entry)]() {
+            Prepared p{entry, {}, {}};
             std::string why = "it is not a picture that can be read";
             auto loader = [&why](const std::string& path, const PictureSizeHint& hint) {
                 try {

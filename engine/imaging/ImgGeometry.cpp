@@ -1,10 +1,11 @@
 #include "engine/imaging/ImgGeometry.h"
 
-#include "engine/core/SharedRandom.h"
 #include "brindlewood/EngineError.h"
+#include "engine/core/SharedRandom.h"
 
 #include <chrono>
 #include <cmath>
+#include <mutex>
 
 namespace somnex {
 
@@ -117,6 +118,8 @@ std::string LongestLine(const std::vector<std::string>& lines) {
 }
 
 namespace {
+// Slides may be prepared on several threads at once; a test's clock need not be thread-safe.
+std::mutex clockLock;
 SeedClock& Clock() {
     static SeedClock clock;
     return clock;
@@ -124,17 +127,21 @@ SeedClock& Clock() {
 } // namespace
 
 void SetSeedClock(SeedClock clock) {
+    std::lock_guard<std::mutex> guard(clockLock);
     Clock() = std::move(clock);
 }
 
 void RandomizeFromClock() {
     uint32_t seed;
-    if (Clock())
-        seed = Clock()();
-    else
-        seed = uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count());
+    {
+        std::lock_guard<std::mutex> guard(clockLock);
+        if (Clock())
+            seed = Clock()();
+        else
+            seed = uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+    }
     TheRandom().SetSeed(seed);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The slideshow player form: plays a slideshow project as the finished screensaver would, with
 // its splash screen, pictures prepared to screen size, transitions and music.
-#include "engine/core/PrepareAhead.h"
+#include "engine/core/WorkAhead.h"
 #include "engine/preview/CustomPcvPreview.h"
 #include "engine/preview/DynamicResolution.h"
 #include "engine/preview/PreviewSlide.h"

@@ -3,7 +3,9 @@
 #include "engine/com/Unit_ScrCompiler.h"
 #include "engine/compiler/BuildProgress.h"
 #include "engine/compiler/form_CustomBuildScr.h"
+#include "engine/core/SharedRandom.h"
 #include "engine/decoders/JpegCodec.h"
+#include "engine/imaging/ImgGeometry.h"
 #include "engine/imaging/SlideRecipes.h"
 #include "examples/ExampleProject.h"
 #include "platform/ui/MessageBox.h"
@@ -353,9 +355,20 @@ INSTANTIATE_TEST_SUITE_P(Qualities, ImageQuality,
                          ::testing::Values(QualityCase{0, 255}, QualityCase{256, 255}, QualityCase{50, 16},
                                            QualityCase{306, 16}, QualityCase{100, 1}));
 
-// The build prepares the next picture while it stores the current one: every record must still
-// be exactly the slide a one-at-a-time preparation gives, in list order.
-TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
+// The build prepares the pictures after the current one on other threads while it stores the
+// current one: every record must still be exactly the slide a one-at-a-time preparation gives, in
+// list order, also when pictures and captions are placed at random (the preparations then share
+// the random sequence; a random caption reseeds it from the clock).
+class PreparedAhead : public CompileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        somnex::SetSeedClock({});
+        CompileTest::TearDown();
+    }
+};
+
+TEST_P(PreparedAhead, PicturesAreStoredInListOrderAsPreparedOneAtATime) {
+    const bool random = GetParam();
     example::ExampleProject show;
     for (int i = 0; i < 7; ++i) {
         const std::string name = std::string(1, char('a' + i)) + (i % 2 ? ".bmp" : ".jpg");
@@ -366,8 +379,25 @@ TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
     show.Width = 160;
     show.Height = 120;
     show.Mute = true;
-    const std::string project = (dir / "ahead.pcv").string();
+    std::string project = (dir / "ahead.pcv").string();
     example::WriteProject(project, show);
+    if (random) {
+        somnex::TIniPCVProjectFile edit;
+        ASSERT_TRUE(edit.OpenProject(project));
+        project = (dir / "random.pcv").string();
+        edit.ImageSetting.ImagePos = 1;
+        for (int32_t i : {2, 5}) {
+            somnex::TImageRec entry;
+            edit.ReadImage(i, entry);
+            entry.CaptionPos = 1;
+            edit.WriteImage(i, entry);
+        }
+        edit.WriteSettings();
+        ASSERT_TRUE(edit.SaveProject(project));
+        edit.CloseProject();
+        somnex::SetSeedClock([] { return 4242u; });
+    }
+    somnex::TheRandom().SetSeed(99);
     ASSERT_TRUE(Compile<somnex::TPcvCompiler>(PcvParams(project)));
     const auto images = ReadTable(dir, ReadPackage(output)[2], "Images");
     // The missing picture is left out; the others keep their order.
@@ -375,6 +405,8 @@ TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
 
     somnex::TIniPCVProjectFile opened;
     ASSERT_TRUE(opened.OpenProject(project));
+    ASSERT_EQ(opened.ImageSetting.ImagePos, random ? 1 : 0);
+    somnex::TheRandom().SetSeed(99);
     size_t stored = 0;
     for (int32_t i = 0; i < int32_t(show.Pictures.size()); ++i) {
         somnex::TImageRec entry;
@@ -391,6 +423,9 @@ TEST_F(CompileTest, PicturesPreparedAheadAreStoredInListOrder) {
     EXPECT_EQ(stored, images.size());
     opened.CloseProject();
 }
+
+INSTANTIATE_TEST_SUITE_P(Placement, PreparedAhead, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AtRandom" : "Centred"; });
 
 // ---- Cancel ----
 

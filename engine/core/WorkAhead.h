@@ -1,7 +1,6 @@
 #pragma once
 // Work prepared ahead on a second thread while the caller goes on with what it has.
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <future>
 #include <utility>
@@ -35,39 +34,6 @@ public:
 
 private:
     std::future<T> next_;
-};
-
-// Items 0..count-1 handled in order, each prepared one step ahead on a second thread: while the
-// caller handles item i, item i + 1 is being prepared. Preparations run one after another, in
-// order, so whatever they share (the shared random generator) sees the same sequence as a loop
-// doing both in turn.
-template <typename T>
-class PrepareAhead {
-public:
-    // `job(i)` runs on the caller's thread (reading what only it may read) and returns the work
-    // that prepares item i on the second thread.
-    using Job = std::function<std::function<T()>(int32_t)>;
-
-    PrepareAhead(int32_t count, Job job) : count_(count), job_(std::move(job)) { Start(0); }
-    PrepareAhead(const PrepareAhead&) = delete;
-    PrepareAhead& operator=(const PrepareAhead&) = delete;
-
-    // Item i, which must be the one after the last taken; starts preparing i + 1. A preparation
-    // that threw rethrows here.
-    T Take(int32_t i) {
-        T item = next_.Take();
-        Start(i + 1);
-        return item;
-    }
-
-private:
-    void Start(int32_t i) {
-        if (i < count_) next_.Start(job_(i));
-    }
-
-    int32_t count_;
-    Job job_;
-    WorkAhead<T> next_;
 };
 
 } // namespace somnex
