@@ -4,6 +4,9 @@
 #include "engine/imaging/GradientSpans.h"
 
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 
 namespace somnex {
@@ -23,17 +26,51 @@ void ExtendLastColumnAndRow(plat::Bitmap& b) {
     std::memcpy(b.ScanLine(h - 1), b.ScanLine(h - 2), size_t(w) * size_t(bpp));
 }
 
+std::shared_ptr<const plat::Bitmap> PaintGradient(uint8_t direction, plat::Color color1, plat::Color color2,
+                                                  int32_t width, int32_t height) {
+    auto temp = std::make_shared<plat::Bitmap>(width, height);
+    // Pixels no shape reaches (all of them for a direction above 12) show the start colour.
+    temp->Fill(GradientStepColor(color1, color2, 0, 1));
+    GradientSpanPainter painter;
+    PaintGradientPattern(painter, direction, color1, color2, width, height);
+    painter.Render(*temp);
+    if (direction >= 6 && direction <= 9) ExtendLastColumnAndRow(*temp);
+    return temp;
+}
+
+// Every slide of a show has the same background: the last few gradients painted are kept, so a
+// build or a preview paints each once. Threads preparing slides at once share them read-only.
+std::shared_ptr<const plat::Bitmap> Gradient(uint8_t direction, plat::Color color1, plat::Color color2,
+                                             int32_t width, int32_t height) {
+    struct Kept {
+        uint8_t Direction;
+        plat::Color Color1, Color2;
+        int32_t Width, Height;
+        std::shared_ptr<const plat::Bitmap> Pixels;
+    };
+    static std::mutex lock;
+    static std::deque<Kept> kept;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const Kept& k : kept)
+            if (k.Direction == direction && k.Color1 == color1 && k.Color2 == color2 && k.Width == width &&
+                k.Height == height)
+                return k.Pixels;
+    }
+    std::shared_ptr<const plat::Bitmap> painted = PaintGradient(direction, color1, color2, width, height);
+    std::lock_guard<std::mutex> guard(lock);
+    kept.push_front({direction, color1, color2, width, height, painted});
+    if (kept.size() > 2) kept.pop_back();
+    return painted;
+}
+
 } // namespace
 
 void DrawGradient(plat::Canvas& canvas, uint8_t direction, plat::Color color1, plat::Color color2,
                   const plat::Rect& rect) {
-    plat::Bitmap temp(rect.Width(), rect.Height());
-    // Pixels no shape reaches (all of them for a direction above 12) show the start colour.
-    temp.Fill(GradientStepColor(color1, color2, 0, 1));
-    GradientSpanPainter painter;
-    PaintGradientPattern(painter, direction, color1, color2, rect.Width(), rect.Height());
-    painter.Render(temp);
-    if (direction >= 6 && direction <= 9) ExtendLastColumnAndRow(temp);
+    const std::shared_ptr<const plat::Bitmap> painted =
+        Gradient(direction, color1, color2, rect.Width(), rect.Height());
+    const plat::Bitmap& temp = *painted;
     // Both copies put temporary pixel (x, y) at canvas pixel (x, y); the second one matters only
     // to a canvas whose clip region differs between the two areas.
     canvas.CopyRect(temp.ClipRect(), temp, temp.ClipRect());

@@ -1,8 +1,8 @@
 #include "engine/imaging/ImgOps.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/imaging/ImgGeometry.h"
 #include "engine/imaging/RowKernels.h"
-#include "brindlewood/EngineError.h"
 
 #include <cstring>
 
@@ -85,10 +85,12 @@ void ReduceAntiAliased(TAntiAlias& antiAlias, const Bitmap& source, Bitmap& targ
     std::vector<int32_t> offsets(size_t(3) * size_t(w));
     for (size_t i = 0; i < offsets.size(); ++i)
         offsets[i] = bpp * SampleAt(int64_t(i), 3 * w, source.Width());
+    const int32_t rowBytes = bpp * source.Width();
+    std::vector<uint16_t> sums(static_cast<size_t>(rowBytes));
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* rows[3];
         for (int k = 0; k < 3; ++k) rows[k] = source.ScanLine(SampleAt(3 * y + k, 3 * h, source.Height()));
-        AverageRow(rows, offsets.data(), w, target.ScanLine(y));
+        AverageRow(rows, rowBytes, offsets.data(), w, sums.data(), target.ScanLine(y));
     }
 }
 

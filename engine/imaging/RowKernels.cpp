@@ -27,15 +27,17 @@ void BlendRow(uint8_t* picture, uint8_t* background, const uint8_t* mask, int32_
     }
 }
 
-void AverageRow(const uint8_t* const rows[3], const int32_t* offsets, int32_t width, uint8_t* target) {
+void AverageRow(const uint8_t* const rows[3], int32_t rowBytes, const int32_t* offsets, int32_t width,
+                uint16_t* sums, uint8_t* target) {
+    // The three rows added first, in one pass the compiler vectorises; each average then reads
+    // three column sums instead of nine samples.
+    const uint8_t *a = rows[0], *b = rows[1], *c = rows[2];
+    for (int32_t i = 0; i < rowBytes; ++i) sums[i] = uint16_t(a[i] + b[i] + c[i]);
     for (int32_t x = 0; x < width; ++x, offsets += 3, target += 3) {
-        uint32_t b = 0, g = 0, r = 0;
-        for (int k = 0; k < 3; ++k)
-            for (int j = 0; j < 3; ++j) {
-                const uint8_t* p = rows[k] + offsets[j];
-                b += p[0], g += p[1], r += p[2];
-            }
-        target[0] = uint8_t(b / 9), target[1] = uint8_t(g / 9), target[2] = uint8_t(r / 9);
+        const uint16_t *p = sums + offsets[0], *q = sums + offsets[1], *r = sums + offsets[2];
+        target[0] = uint8_t(uint32_t(p[0] + q[0] + r[0]) / 9);
+        target[1] = uint8_t(uint32_t(p[1] + q[1] + r[1]) / 9);
+        target[2] = uint8_t(uint32_t(p[2] + q[2] + r[2]) / 9);
     }
 }
 

@@ -21,8 +21,10 @@ void BlendRow(uint8_t* picture, uint8_t* background, const uint8_t* mask, int32_
               bool keyed, const uint8_t key[3]);
 
 // Averages 3 × 3 samples per target pixel into one target row. `rows` are the three source
-// rows behind this target row and `offsets[3x + k]` the byte offset, within a row, of sample
-// column k of target pixel x; each average drops the remainder of the division by 9.
-void AverageRow(const uint8_t* const rows[3], const int32_t* offsets, int32_t width, uint8_t* target);
+// rows behind this target row, `rowBytes` long, and `offsets[3x + k]` the byte offset, within a
+// row, of sample column k of target pixel x; each average drops the remainder of the division by
+// 9. `sums` is room for `rowBytes` column sums.
+void AverageRow(const uint8_t* const rows[3], int32_t rowBytes, const int32_t* offsets, int32_t width,
+                uint16_t* sums, uint8_t* target);
 
 } // namespace somnex

@@ -1,12 +1,12 @@
 #include "engine/imaging/ScrImgProc1.h"
 
+#include "brindlewood/EngineError.h"
 #include "engine/imaging/Gradient.h"
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/ImgColor.h"
 #include "engine/imaging/ImgOps.h"
 #include "platform/raster/BitmapFile.h"
 #include "platform/raster/Canvas.h"
-#include "brindlewood/EngineError.h"
 
 namespace somnex {
 
@@ -154,9 +154,7 @@ bool TScrImgProc1::Execute() {
 
 bool TScrImgProc1::DrawSeenPart(Canvas& canvas) {
     // Only an unmasked picture at its own size: the blends need the whole picture.
-    if (SizeMode != 2 || Masked || (PicturePos != 0 && PicturePos != 1) ||
-        PictureFile.empty())
-        return false;
+    if (SizeMode != 2 || Masked || (PicturePos != 0 && PicturePos != 1) || PictureFile.empty()) return false;
     PictureRect = DrawAtOwnSize(canvas, PictureFile, PicturePos == 1, Picture);
     return true;
 }
@@ -232,14 +230,20 @@ void TScrImgProc1::DrawOverlay() {
 void TScrImgProc1::DrawCaption() {
     if (CaptionPosition <= 0) return;
     TImageDrawTextProcess process;
-    process.LoadFrom(Slide);
     process.Option = CaptionOption(CaptionFont);
     process.Option.Position = CaptionPosition;
     process.Option.Format = CaptionFormat;
     process.Option.BorderWidth = 0;
     process.Text = CaptionText;
-    process.Execute();
-    process.AssignTo(Slide);
+    // The slide is already 24-bit: moved through the process rather than copied in and out.
+    process.Work = std::move(Slide);
+    try {
+        process.Execute();
+    } catch (...) {
+        Slide = std::move(process.Work);
+        throw;
+    }
+    Slide = std::move(process.Work);
 }
 
 } // namespace somnex

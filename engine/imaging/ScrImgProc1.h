@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace somnex {
 
@@ -32,6 +33,8 @@ public:
     void SetWallpaper(int32_t wallpaperMode, const std::string& path);
     void SetGradient(uint8_t direction, int32_t color1, int32_t color2);
     void AssignResultTo(plat::Bitmap& picture) const { picture.Assign(Slide); }
+    // For a process run once: the result is handed over, not copied.
+    void MoveResultTo(plat::Bitmap& picture) { picture = std::move(Slide); }
 
     int32_t CanvasWidth = 0;
     int32_t CanvasHeight = 0;

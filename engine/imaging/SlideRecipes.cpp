@@ -32,7 +32,7 @@ void SetLogo(TScrImgProc1& proc, const TImageRec& entry) {
 bool Run(TScrImgProc1& proc, plat::Bitmap& slide) {
     slide = plat::Bitmap();
     if (!proc.Execute()) return false;
-    proc.AssignResultTo(slide);
+    proc.MoveResultTo(slide);
     return true;
 }
 

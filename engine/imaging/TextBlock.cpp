@@ -49,6 +49,12 @@ std::vector<std::string> SplitTextLines(const std::string& text) {
 
 void DrawTextBlock(plat::Bitmap& bitmap, const std::vector<std::string>& lines, const TTextOption& option) {
     if (option.Position <= 0) return;
+    if (lines.empty() && option.TransparentBack && option.BorderWidth <= 0) {
+        // Nothing would be drawn, but a random place still takes its draws, which the placements
+        // after it follow.
+        PlaceRect(option.Position, bitmap.Width(), bitmap.Height(), 4, 0, 0);
+        return;
+    }
     plat::Canvas canvas(bitmap);
     canvas.SetFont(FontFromText(option.Font));
 

@@ -57,7 +57,7 @@ TPreparedSlide PrepareEntry(const TImageRec& Entry, const TIniPCVProjectFile& Pr
         failedFile.clear();
         failure.clear();
         if (proc.Execute()) {
-            proc.AssignResultTo(made.Slide);
+            proc.MoveResultTo(made.Slide);
             made.Prepared = true;
             return made;
         }
