@@ -48,9 +48,12 @@ void TPcvBuild::BuildAll() {
     View().SetMaximum(kTotalBar, 6);
     View().SetReport(CountText("Images: %d", images) + " ; " + CountText("Music: %d", music));
     Progress(kTotalBar, 1, "Create screensaver.");
+    // The first pictures are prepared while the data files are made.
+    std::unique_ptr<PictureQueue> pictures = PreparePictures();
     CreateDataFiles();
     Progress(kTotalBar, 2, "Create screensaver images...");
-    SavePictures();
+    SavePictures(*pictures);
+    pictures.reset();
     if (!Project->MusicSetting.MuteSound) {
         Progress(kTotalBar, 3, "Saving screensaver music...");
         SaveMusic();
@@ -63,45 +66,57 @@ void TPcvBuild::BuildAll() {
     MusicLibrary->CloseLibrary();
 }
 
-void TPcvBuild::SavePictures() {
+// A picture made into a slide on another thread, or the reason it is left out.
+struct TPcvBuild::PreparedPicture {
+    TImageRec Entry;
+    plat::Bitmap Slide;
+    std::string Why; // empty when it was prepared
+};
+
+class TPcvBuild::PictureQueue : public PrepareInOrder<PreparedPicture> {
+public:
+    using PrepareInOrder::PrepareInOrder;
+};
+
+std::unique_ptr<TPcvBuild::PictureQueue> TPcvBuild::PreparePictures() {
+    // The pictures after picture i are prepared on other threads, one per core, while picture i
+    // is encoded and stored here; the project is read on this thread only.
+    const TIniPCVProjectFile& project = *Project;
+    return std::make_unique<PictureQueue>(
+        Project->GetListCount(TListKind::Images), UsableCores(), [this, &project](int32_t i) {
+            TImageRec entry;
+            Project->ReadImage(i, entry);
+            return [&project, entry = std::move(entry)]() {
+                PreparedPicture p{entry, {}, {}};
+                std::string why = "it is not a picture that can be read";
+                auto loader = [&why](const std::string& path, const PictureSizeHint& hint) {
+                    try {
+                        return LoadPictureFile(path, hint);
+                    } catch (const std::exception& e) {
+                        why = e.what();
+                        throw;
+                    }
+                };
+                if (!PrepareBuildSlide(p.Entry,
+                                       {project.ImageSetting, project.Background, project.BuildSetting},
+                                       p.Slide, loader) ||
+                    p.Slide.Empty()) {
+                    p.Slide = plat::Bitmap();
+                    p.Why = why;
+                }
+                return p;
+            };
+        });
+}
+
+void TPcvBuild::SavePictures(PictureQueue& pictures) {
     int32_t count = Project->GetListCount(TListKind::Images);
     // The quality is the project's number taken as one byte; libjpeg applies its own limits.
     int quality = static_cast<uint8_t>(Project->BuildSetting.ImageQuality);
     View().SetMaximum(kCurrentBar, count);
-    // The pictures after picture i are prepared on other threads, one per core, while picture i is
-    // encoded and stored here; the project is read on this thread only.
-    struct Prepared {
-        TImageRec Entry;
-        plat::Bitmap Slide;
-        std::string Why; // why the picture is left out; empty when it was prepared
-    };
-    const TIniPCVProjectFile& project = *Project;
-    PrepareInOrder<Prepared> ahead(count, UsableCores(), [this, &project](int32_t i) {
-        TImageRec entry;
-        Project->ReadImage(i, entry);
-        return [&project, entry = std::move(entry)]() {
-            Prepared p{entry, {}, {}};
-            std::string why = "it is not a picture that can be read";
-            auto loader = [&why](const std::string& path, const PictureSizeHint& hint) {
-                try {
-                    return LoadPictureFile(path, hint);
-                } catch (const std::exception& e) {
-                    why = e.what();
-                    throw;
-                }
-            };
-            if (!PrepareBuildSlide(p.Entry, {project.ImageSetting, project.Background, project.BuildSetting},
-                                   p.Slide, loader) ||
-                p.Slide.Empty()) {
-                p.Slide = plat::Bitmap();
-                p.Why = why;
-            }
-            return p;
-        };
-    });
     for (int32_t i = 0; i < count; ++i) {
         if (CancelPending()) break;
-        Prepared current = ahead.Take(i);
+        PreparedPicture current = pictures.Take(i);
         const TImageRec& entry = current.Entry;
         // A picture that does not decode is left out, not packed as an empty slide.
         if (!current.Why.empty()) {

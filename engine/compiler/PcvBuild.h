@@ -31,7 +31,11 @@ protected:
     std::vector<std::string> InputFiles() const override;
 
 private:
-    void SavePictures();
+    struct PreparedPicture;
+    class PictureQueue;
+    // Starts preparing the pictures on other threads, to be taken by SavePictures.
+    std::unique_ptr<PictureQueue> PreparePictures();
+    void SavePictures(PictureQueue& pictures);
     void SaveMusic();
     int32_t ImagesPacked = 0, MusicPacked = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // One movie control over two players: SWF content, and any file named .swf, goes to the SWF
-// player, everything else to the video player. The player is chosen when a movie is loaded; the settings made before that reach
-// it then.
+// player, everything else to the video player. The player is chosen when a movie is loaded; the settings made
+// before that reach it then.
 #include "platform/movie/MovieControl.h"
 
 namespace plat {

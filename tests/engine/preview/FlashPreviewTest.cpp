@@ -142,6 +142,20 @@ TEST_F(FlashPreview, AMixedListPlaysThroughAndBrokenMoviesAreSkippedWithOneLineE
     EXPECT_EQ(Count(r.err, "cut.swf\" skipped: it is truncated"), 1) << r.err;
 }
 
+// The engine library loads its SWF player from a module beside it: without the module an SWF movie
+// is passed over with the reason, and the show goes on.
+TEST_F(FlashPreview, AnEngineWithoutItsSwfModuleSkipsSwfMoviesSayingWhy) {
+    const fs::path alone = dir / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(fs::path(SOMNEX_HOST_PATH).parent_path() / "libsomnex.so", alone / "libsomnex.so");
+    ASSERT_EQ(Somnex("register --library '" + (alone / "libsomnex.so").string() + "'").status, 0);
+    const std::string movie = Write("half.swf", SwfMovie(160, 120, 10, 0x0000FF, {}, true));
+    HostRun r = Preview({movie}, 2);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Count(r.err, "half.swf\" skipped: the SWF player's module cannot be loaded"), 1) << r.err;
+    EXPECT_TRUE(Played(r.err).empty()) << r.err;
+}
+
 TEST_F(FlashPreview, WhenNothingCanBePlayedTheScreenStaysBlackAndThePreviewStillEnds) {
     const std::string huge =
         Write("huge.swf", std::string("CWS\x0a\xff\xff\xff\x7f", 8) + std::string(64, 'x'));
