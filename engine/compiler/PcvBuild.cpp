@@ -9,6 +9,8 @@
 #include "platform/media/MediaSniff.h"
 #include "platform/raster/BitmapFile.h"
 
+#include <algorithm>
+
 namespace somnex {
 
 TPcvBuild::TPcvBuild(TErrorBox ErrorBox)
@@ -80,10 +82,11 @@ public:
 
 std::unique_ptr<TPcvBuild::PictureQueue> TPcvBuild::PreparePictures() {
     // The pictures after picture i are prepared on other threads, one per core, while picture i
-    // is encoded and stored here; the project is read on this thread only.
+    // is encoded and stored here; the project is read on this thread only. At most four at once:
+    // each may hold a large decoded picture.
     const TIniPCVProjectFile& project = *Project;
     return std::make_unique<PictureQueue>(
-        Project->GetListCount(TListKind::Images), UsableCores(), [this, &project](int32_t i) {
+        Project->GetListCount(TListKind::Images), std::min(UsableCores(), 4), [this, &project](int32_t i) {
             TImageRec entry;
             Project->ReadImage(i, entry);
             return [&project, entry = std::move(entry)]() {
