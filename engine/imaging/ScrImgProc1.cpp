@@ -235,8 +235,9 @@ void TScrImgProc1::DrawCaption() {
     process.Option.Format = CaptionFormat;
     process.Option.BorderWidth = 0;
     process.Text = CaptionText;
-    // The slide is already 24-bit: moved through the process rather than copied in and out.
+    // Moved through the process rather than copied in and out; it is 24-bit already.
     process.Work = std::move(Slide);
+    process.Work.SetPixelFormat(plat::PixelFormat::Pf24);
     try {
         process.Execute();
     } catch (...) {
