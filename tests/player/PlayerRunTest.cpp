@@ -316,19 +316,26 @@ TEST_F(PlayerRun, TheXScreenSaverDaemonRunsThePackageAsAHack) {
     const std::string as = root ? "runuser -u nobody -- " : "";
     const std::string user =
         as + "env HOME='" + home.string() + "' XDG_RUNTIME_DIR='" + runtime.string() + "' ";
-    // Waits for an outside daemon, with a deadline; the daemon is stopped on every path.
+    // Waits for an outside daemon, with one deadline for its start, the activation and the frame:
+    // on a loaded machine the daemon can take many seconds before it answers. The daemon is
+    // stopped on every path.
     const std::string script = (home / "run.sh").string();
     std::ofstream(script) << "set -u\n"
                           << user << "xscreensaver -no-splash -verbose >'" << log << "' 2>&1 &\n"
                           << "daemon=$!\ntrap 'kill $daemon 2>/dev/null; wait' EXIT\n"
-                          << "for i in $(seq 100); do " << user
-                          << "xscreensaver-command -activate >/dev/null 2>&1 && break; sleep 0.1; done\n"
-                          << "for i in $(seq 300); do [ -s '" << capture << "' ] && exit 0; sleep 0.1; done\n"
+                          << "activated=no\n"
+                          << "for i in $(seq 900); do\n"
+                          << "  [ -s '" << capture << "' ] && exit 0\n"
+                          << "  [ $activated = no ] && " << user
+                          << "xscreensaver-command -activate >/dev/null 2>&1 && activated=yes\n"
+                          << "  sleep 0.1\n"
+                          << "done\n"
+                          << "echo \"no frame; activated: $activated\" >&2\n"
                           << "exit 1\n";
     HostRun r =
         hosttest::RunHost("xvfb-run", fs::path(dir.Dir()),
                           hosttest::XvfbRunOptions("-screen 0 640x480x24 -ac") + " bash '" + script + "'");
-    ASSERT_EQ(r.status, 0) << somnex::test::ReadFile(log);
+    ASSERT_EQ(r.status, 0) << r.err << somnex::test::ReadFile(log);
     EXPECT_NE(somnex::test::ReadFile(log).find("show.scr"), std::string::npos);
     QImage frame(QString::fromStdString(capture));
     ASSERT_EQ(frame.size(), QSize(640, 480));
