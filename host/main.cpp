@@ -2,6 +2,8 @@
 #include "host/CommandLine.h"
 #include "host/FieldCatalog.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,12 @@ void PrintHelp(const host::HostCommand& c) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A build or a preview makes and drops slides and decoded pictures of a few megabytes by the
+    // hundred. Kept in the heap once freed, their pages are not faulted in afresh each time; the
+    // default dynamic limits gave them back to the system almost every time (three times the page
+    // faults of a 24-photo compile).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     // Opening a project makes its folder the current one; paths people type are relative to this.
     host::StartFolder();
     // The engine's message boxes carry the host's title; a caller may name another.
