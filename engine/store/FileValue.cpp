@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -123,37 +122,24 @@ void FileValue::WriteInto(SqliteDb& db, const std::string& table, const std::str
     if (at != size_) throw EngineError("Cannot read file: it changed while it was stored");
 }
 
-void SaveStoredValue(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid,
-                     const CodecContext& ctx, const FieldCoding& coding, const std::string& path,
-                     const std::string& database) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    auto failed = [&] {
-        out.close();
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    };
-    if (!out) {
-        failed();
-        throw EngineError("Cannot create file \"" + path + "\"");
-    }
+bool WriteStoredValue(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid,
+                      const CodecContext& ctx, const FieldCoding& coding, plat::FileSink& sink,
+                      const std::string& database) {
     SqliteStmt type(db, "SELECT typeof(" + quoteIdentifier(column) + ") FROM " + quoteIdentifier(table) +
                             " WHERE rowid=?1");
     type.bindInt(1, rowid);
-    const bool stored = type.step() && type.columnBytes(0) != "null";
+    if (!type.step() || type.columnBytes(0) == "null") return true;
     sqlite3_blob* blob = nullptr;
-    if (stored) {
-        if (int rc = sqlite3_blob_open(db.handle(), "main", table.c_str(), column.c_str(), rowid, 0, &blob);
-            rc != SQLITE_OK) {
-            sqlite3_blob_close(blob);
-            failed();
-            db.fail(rc);
-        }
+    if (int rc = sqlite3_blob_open(db.handle(), "main", table.c_str(), column.c_str(), rowid, 0, &blob);
+        rc != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        db.fail(rc);
     }
     struct BlobClose {
         sqlite3_blob* blob;
         ~BlobClose() { sqlite3_blob_close(blob); }
     } close{blob};
-    const int size = blob ? sqlite3_blob_bytes(blob) : 0;
+    const int size = sqlite3_blob_bytes(blob);
     int at = 0;
     auto read = [&](char* into, size_t room) -> size_t {
         const int n = int(std::min<size_t>(room, size_t(size - at)));
@@ -161,23 +147,15 @@ void SaveStoredValue(SqliteDb& db, const std::string& table, const std::string& 
         at += n;
         return size_t(n);
     };
-    auto write = [&](const char* data, size_t n) { out.write(data, std::streamsize(n)); };
-    try {
-        if (blob && coding.framed()) {
-            decodeValueStream(ctx, coding, read, write, database);
-        } else {
-            std::vector<char> piece(kPiece);
-            for (size_t got; (got = read(piece.data(), piece.size())) > 0;) write(piece.data(), got);
-        }
-    } catch (...) {
-        failed();
-        throw;
+    bool written = true;
+    auto write = [&](const char* data, size_t n) { written = written && sink.Write(data, n); };
+    if (coding.framed()) {
+        decodeValueStream(ctx, coding, read, write, database);
+    } else {
+        std::vector<char> piece(kPiece);
+        for (size_t got; (got = read(piece.data(), piece.size())) > 0;) write(piece.data(), got);
     }
-    out.close();
-    if (!out) {
-        failed();
-        throw EngineError("Cannot create file \"" + path + "\"");
-    }
+    return written;
 }
 
 } // namespace somnex

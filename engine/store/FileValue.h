@@ -4,6 +4,7 @@
 // row's blob in pieces; a stored value is read from its blob and unframed into a file in pieces.
 #include "engine/store/SqliteDb.h"
 #include "engine/store/ValueCodec.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/RegularFile.h"
 
 #include <cstdint>
@@ -38,11 +39,11 @@ private:
     uint64_t size_ = 0;
 };
 
-// Writes the value stored in `column` of row `rowid` to `path` a piece at a time, as it was before
-// it was framed; a NULL value makes an empty file. A damaged frame raises the store's error naming
-// `database`, and no file is left then.
-void SaveStoredValue(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid,
-                     const CodecContext& ctx, const FieldCoding& coding, const std::string& path,
-                     const std::string& database);
+// Writes the value stored in `column` of row `rowid` into `sink` a piece at a time, as it was
+// before it was framed; a NULL value writes nothing. False when the sink refused bytes; a damaged
+// frame raises the store's error naming `database`.
+bool WriteStoredValue(SqliteDb& db, const std::string& table, const std::string& column, int64_t rowid,
+                      const CodecContext& ctx, const FieldCoding& coding, plat::FileSink& sink,
+                      const std::string& database);
 
 } // namespace somnex

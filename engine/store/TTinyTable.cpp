@@ -6,12 +6,11 @@
 #include "engine/store/StoreErrors.h"
 #include "engine/store/StoreFilter.h"
 #include "engine/store/StoreText.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 namespace somnex {
@@ -409,19 +408,15 @@ void TTinyTable::saveToFile(size_t field, const std::string& path) {
     checkActive();
     const FieldInfo& f = fields_[field];
     // A stored blob not read yet goes to the file in pieces, however large it is.
-    if (!slots_[field].loaded && f.type == TFieldType::Blob && !f.coding.deterministic &&
-        current_ < rows_.size())
-        return SaveStoredValue(conn_->db(), storedName_, f.name, rows_[current_], conn_->codec(), f.coding,
-                               path, conn_->file());
-    const std::string& v = slot(field).plain;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(v.data(), static_cast<std::streamsize>(v.size()));
-    if (out) out.close();
-    if (!out) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        throw EngineError("Cannot create file \"" + path + "\"");
-    }
+    const bool stored = !slots_[field].loaded && f.type == TFieldType::Blob && !f.coding.deterministic &&
+                        current_ < rows_.size();
+    const bool saved = plat::ReplaceFile(path, [&](plat::FileSink& sink) {
+        if (stored)
+            return WriteStoredValue(conn_->db(), storedName_, f.name, rows_[current_], conn_->codec(),
+                                    f.coding, sink, conn_->file());
+        return sink.Write(slot(field).plain);
+    });
+    if (!saved) throw EngineError("Cannot create file \"" + path + "\"");
 }
 
 } // namespace somnex

@@ -97,6 +97,7 @@ TEST_P(FileValue, IsStoredAsTheSameBytesSetInMemoryWouldBe) {
     }
 }
 
+// Nor does it touch a file already there: the value replaces it only once it is whole.
 TEST_P(FileValue, ADamagedStoredValueLeavesNoFile) {
     const std::string song = Bytes(100000);
     t.Append();
@@ -116,9 +117,14 @@ TEST_P(FileValue, ADamagedStoredValueLeavesNoFile) {
         t.Open();
         EXPECT_THROW(t.FieldByName("MusicData").SaveToFile(dir.file("out")), EngineError);
         EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
+        Write("older", "an older song");
+        EXPECT_THROW(t.FieldByName("MusicData").SaveToFile(dir.file("older")), EngineError);
+        EXPECT_EQ(readAll(dir.file("older")), "an older song");
         t.FieldByName("Raw").SaveToFile(dir.file("out"));
         EXPECT_EQ(readAll(dir.file("out")), song);
         std::filesystem::remove(dir.file("out"));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            EXPECT_EQ(e.path().filename().string().find('~'), std::string::npos) << "a temporary file is left";
         t.Close();
     }
 }
