@@ -192,23 +192,23 @@ void decodeValueStream(const CodecContext& ctx, const FieldCoding& coding,
     if (coding.deterministic) throw damaged();
     constexpr size_t kPiece = 1 << 20;
     std::string piece(kPiece, '\0');
-    // Exactly n bytes, or the frame is damaged.
-    auto readExactly = [&](char* into, size_t n) {
+    // Exactly n bytes from `from`, or the frame is damaged.
+    auto exactly = [&](const auto& from, char* into, size_t n) {
         for (size_t got = 0; got < n;) {
-            const size_t more = read(into + got, n - got);
+            const size_t more = from(into + got, n - got);
             if (more == 0) throw damaged();
             got += more;
         }
     };
     char flagByte = 0;
-    readExactly(&flagByte, 1);
+    exactly(read, &flagByte, 1);
     const uint8_t flags = static_cast<uint8_t>(flagByte);
     if (flags & ~(kFrameCompressed | kFrameEncrypted | kFrameChecksum)) throw damaged();
     std::unique_ptr<CfbStream> cipher;
     if (flags & kFrameEncrypted) {
         if (!ctx.keys || ctx.cipher == TCipherAlgo::None) throw damaged();
         std::string iv(kIvSize, '\0');
-        readExactly(iv.data(), iv.size());
+        exactly(read, iv.data(), iv.size());
         cipher = std::make_unique<CfbStream>(ctx.cipher, *ctx.keys, iv);
     }
     // The payload, decrypted; 0 at its end.
@@ -239,11 +239,7 @@ void decodeValueStream(const CodecContext& ctx, const FieldCoding& coding,
 
     if (flags & kFrameCompressed) {
         char sizeBytes[8];
-        for (size_t got = 0; got < 8;) {
-            const size_t more = payload(sizeBytes + got, 8 - got);
-            if (more == 0) throw damaged();
-            got += more;
-        }
+        exactly(payload, sizeBytes, 8);
         const uint64_t declared = getLe(std::string_view(sizeBytes, 8), 0, 8);
         z_stream z{};
         if (inflateInit(&z) != Z_OK) throw damaged();
