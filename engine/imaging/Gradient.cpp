@@ -1,13 +1,13 @@
 #include "engine/imaging/Gradient.h"
 
+#include "engine/core/KeptRecently.h"
 #include "engine/imaging/GradientPattern.h"
 #include "engine/imaging/GradientSpans.h"
 
 #include <cstring>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <tuple>
 
 namespace somnex {
 
@@ -42,25 +42,12 @@ std::shared_ptr<const plat::Bitmap> PaintGradient(uint8_t direction, plat::Color
 // build or a preview paints each once. Threads preparing slides at once share them read-only.
 std::shared_ptr<const plat::Bitmap> Gradient(uint8_t direction, plat::Color color1, plat::Color color2,
                                              int32_t width, int32_t height) {
-    struct Kept {
-        uint8_t Direction;
-        plat::Color Color1, Color2;
-        int32_t Width, Height;
-        std::shared_ptr<const plat::Bitmap> Pixels;
-    };
-    static std::mutex lock;
-    static std::deque<Kept> kept;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        for (const Kept& k : kept)
-            if (k.Direction == direction && k.Color1 == color1 && k.Color2 == color2 && k.Width == width &&
-                k.Height == height)
-                return k.Pixels;
-    }
+    using Made = std::tuple<uint8_t, plat::Color, plat::Color, int32_t, int32_t>;
+    static KeptRecently<Made, std::shared_ptr<const plat::Bitmap>, 2> kept;
+    const Made key{direction, color1, color2, width, height};
+    if (auto known = kept.Find(key)) return *known;
     std::shared_ptr<const plat::Bitmap> painted = PaintGradient(direction, color1, color2, width, height);
-    std::lock_guard<std::mutex> guard(lock);
-    kept.push_front({direction, color1, color2, width, height, painted});
-    if (kept.size() > 2) kept.pop_back();
+    kept.Add(key, painted);
     return painted;
 }
 

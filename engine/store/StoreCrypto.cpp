@@ -1,12 +1,14 @@
 #include "engine/store/StoreCrypto.h"
 
 #include "brindlewood/EngineError.h"
+#include "engine/core/KeptRecently.h"
 #include "engine/store/StoreText.h"
 
 #include <gcrypt.h>
 
-#include <deque>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace somnex {
 
@@ -68,39 +70,18 @@ namespace {
 
 // A build opens each of its databases several times, and every opening derives the same keys from
 // the same salt; the last few derivations are kept, under a digest of what they were made from.
-class RecentKeys {
-public:
-    static std::string Tag(std::string_view password, std::string_view salt, uint32_t iterations) {
-        std::string input(password);
-        input.push_back('\0');
-        input.append(salt);
-        input.append(reinterpret_cast<const char*>(&iterations), sizeof iterations);
-        std::string digest(32, '\0');
-        gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), input.data(), input.size());
-        return digest;
-    }
-    bool Find(const std::string& tag, StoreKeys& keys) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        for (const auto& [t, k] : recent_)
-            if (t == tag) {
-                keys = k;
-                return true;
-            }
-        return false;
-    }
-    void Add(const std::string& tag, const StoreKeys& keys) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (recent_.size() == 8) recent_.pop_front();
-        recent_.emplace_back(tag, keys);
-    }
+std::string KeyTag(std::string_view password, std::string_view salt, uint32_t iterations) {
+    std::string input(password);
+    input.push_back('\0');
+    input.append(salt);
+    input.append(reinterpret_cast<const char*>(&iterations), sizeof iterations);
+    std::string digest(32, '\0');
+    gcry_md_hash_buffer(GCRY_MD_SHA256, digest.data(), input.data(), input.size());
+    return digest;
+}
 
-private:
-    std::mutex mutex_;
-    std::deque<std::pair<std::string, StoreKeys>> recent_;
-};
-
-RecentKeys& Recent() {
-    static RecentKeys recent;
+KeptRecently<std::string, StoreKeys, 8>& RecentKeys() {
+    static KeptRecently<std::string, StoreKeys, 8> recent;
     return recent;
 }
 
@@ -108,9 +89,8 @@ RecentKeys& Recent() {
 
 StoreKeys deriveKeys(std::string_view password, std::string_view salt, uint32_t iterations) {
     initCrypto();
-    const std::string tag = RecentKeys::Tag(password, salt, iterations);
-    StoreKeys known;
-    if (Recent().Find(tag, known)) return known;
+    std::string tag = KeyTag(password, salt, iterations);
+    if (std::optional<StoreKeys> known = RecentKeys().Find(tag)) return *known;
     uint8_t out[96];
     // libgcrypt refuses an empty passphrase; a one-byte zero stands for it, as the format says.
     static const char zero = 0;
@@ -123,7 +103,7 @@ StoreKeys deriveKeys(std::string_view password, std::string_view salt, uint32_t 
     std::copy(out, out + 32, k.cipherKey.begin());
     std::copy(out + 32, out + 64, k.ivKey.begin());
     std::copy(out + 64, out + 96, k.check.begin());
-    Recent().Add(tag, k);
+    RecentKeys().Add(std::move(tag), k);
     return k;
 }
 
