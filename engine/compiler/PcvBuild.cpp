@@ -2,6 +2,7 @@
 
 #include "brindlewood/EngineError.h"
 #include "engine/core/PrepareInOrder.h"
+#include "engine/core/UsableCores.h"
 #include "engine/decoders/JpegCodec.h"
 #include "engine/imaging/ImageProcess.h"
 #include "engine/imaging/SlideRecipes.h"

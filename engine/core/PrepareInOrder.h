@@ -14,9 +14,6 @@
 
 namespace somnex {
 
-// The cores this process may run on: no more preparations than these run at once.
-int32_t UsableCores();
-
 // Items 0..count-1, up to `workers` of them prepared at once on threads of their own while the
 // caller handles the items before them.
 //

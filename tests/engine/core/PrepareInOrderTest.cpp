@@ -2,6 +2,7 @@
 // shared random generator, work running at once, errors, and an early end. Also run under
 // ThreadSanitizer.
 #include "engine/core/PrepareInOrder.h"
+#include "engine/core/UsableCores.h"
 
 #include <gtest/gtest.h>
 
